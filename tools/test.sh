@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds Quorvex with its tests and runs every test.
+# Extra arguments go to ctest (e.g. -R core_).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+BUILD=${QUORVEX_BUILD_DIR:-build}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUORVEX_CMAKE_ARGS:-}
+cmake --build "$BUILD" -j"$(nproc)"
+cd "$BUILD"
+ctest -j"$(nproc)" --output-on-failure "$@"
