@@ -362,7 +362,7 @@ bool XafsSpectrum::readXY(const QString &fname)
     }
     if (skipped > 0)
         qDebug() << "Spectrum file" << fname << ":" << skipped
-                 << "lines skipped (first two items are not numbers)";
+                 << "lines skipped (first two items are not finite numbers)";
     if (size() == 0)
         qDebug() << "Spectrum file" << fname << "holds no points";
     return size() > 0;
