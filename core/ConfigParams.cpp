@@ -7,7 +7,8 @@
 ConfigParams MainConfig;
 ConfigParams AuxConfig;
 
-namespace {
+namespace
+{
 // Configuration lines are short; anything longer is not a configuration line.
 constexpr qint64 MaxLineBytes = 64 * 1024;
 
@@ -38,13 +39,14 @@ bool ConfigParams::readFile(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty() && readingFiles.contains(canonical)) {
-        qDebug().noquote() << QStringLiteral("Config file %1 is already being read: INCLUDE skipped")
-                                  .arg(path);
+        qDebug().noquote()
+            << QStringLiteral("Config file %1 is already being read: INCLUDE skipped").arg(path);
         return false;
     }
     configPath = path;
     QFile f(path);
-    if (path.isEmpty() || QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly)) {
+    // Only regular files: a folder cannot be read and a device such as /dev/zero never ends.
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << QStringLiteral("Can't open config file : ") + path;
         configPath.clear();
         return false;
@@ -62,16 +64,14 @@ bool ConfigParams::readFile(const QString &path)
             break;
         }
         if (!raw.endsWith('\n') && !f.atEnd()) {
-            qDebug().noquote() << QStringLiteral("Config file %1: line %2 is too long, skipped")
-                                      .arg(path)
-                                      .arg(lineNo);
+            qDebug().noquote()
+                << QStringLiteral("Config file %1: line %2 is too long, skipped").arg(path).arg(lineNo);
             skipRestOfLine(f);
             continue;
         }
         if (raw.contains('\0')) {
-            qDebug().noquote() << QStringLiteral("Config file %1: line %2 holds binary data, skipped")
-                                      .arg(path)
-                                      .arg(lineNo);
+            qDebug().noquote()
+                << QStringLiteral("Config file %1: line %2 holds binary data, skipped").arg(path).arg(lineNo);
             continue;
         }
         while (raw.endsWith('\n') || raw.endsWith('\r'))
@@ -105,8 +105,7 @@ bool ConfigParams::setAndSave(const QString &key, const QString &value, const QS
         return s;
     };
     const QByteArray line = QStringLiteral("%1\t%2 %3\t # %4\n")
-                                .arg(oneLine(key), oneLine(value), oneLine(attribute),
-                                     oneLine(comment))
+                                .arg(oneLine(key), oneLine(value), oneLine(attribute), oneLine(comment))
                                 .toUtf8();
     QFile f(configPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {

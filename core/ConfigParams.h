@@ -5,7 +5,7 @@
 // comments, double-quoted items and "INCLUDE file" lines.
 class ConfigParams : public ParamStore
 {
-public:
+  public:
     // Takes the command line; the file path is defaultPath, replaced by the value of each
     // option present (the last one wins); reads it at once when readNow is set.
     void init(int argc, char **argv, bool readNow, const QString &defaultPath,
@@ -19,9 +19,9 @@ public:
     QString configPath;
     QStringList rawLines;
 
-private:
-    QStringList readingFiles;   // canonical paths on the INCLUDE chain
+  private:
+    QStringList readingFiles; // canonical paths on the INCLUDE chain
 };
 
 extern ConfigParams MainConfig;
-extern ConfigParams AuxConfig;   // never filled: every lookup yields the caller's default
+extern ConfigParams AuxConfig; // never filled: every lookup yields the caller's default

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 QString placed(const QFileInfo &fi, const QString &name, bool absolute)
 {
     return absolute ? QDir(fi.absolutePath()).filePath(name) : name;
@@ -20,8 +21,7 @@ QString replaceSuffix(const QString &fileName, const QString &suffix, bool keepO
 QString addFileNameTag(const QString &fileName, const QString &tag, bool absolute)
 {
     const QFileInfo fi(fileName);
-    return placed(fi,
-                  fi.completeBaseName() + QLatin1Char('-') + tag + QLatin1Char('.') + fi.suffix(),
+    return placed(fi, fi.completeBaseName() + QLatin1Char('-') + tag + QLatin1Char('.') + fi.suffix(),
                   absolute);
 }
 
@@ -30,7 +30,7 @@ QString fileInSubFolder(const QString &fileName, const QString &subFolder)
 #ifdef Q_OS_WIN
     const QChar sep(QLatin1Char('\\'));
 #else
-    const QChar sep(QLatin1Char('/'));   // a backslash would be part of a folder name here
+    const QChar sep(QLatin1Char('/')); // a backslash would be part of a folder name here
 #endif
     const QFileInfo fi(fileName);
     return fi.path() + sep + subFolder + sep + fi.fileName();

@@ -26,8 +26,7 @@ void debugLog(const QString &text)
     qDebug() << text << QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd hh:mm:ss.zzz"));
 }
 
-QString headerValue(const QByteArray &header, const QString &key, char delimiter,
-                    const QString &def)
+QString headerValue(const QByteArray &header, const QString &key, char delimiter, const QString &def)
 {
     const QByteArray k = key.toLatin1();
     const qsizetype at = header.indexOf(k);

@@ -1,6 +1,7 @@
 #include "core/ParamStore.h"
 
-namespace {
+namespace
+{
 bool isKeyWord(const QString &w)
 {
     return !w.isEmpty() && w[0] == QLatin1Char('-');

@@ -8,9 +8,8 @@
 // Lookups are linear scans; a store is used by one thread.
 class ParamStore
 {
-public:
-    void set(const QString &key, const QString &value, const QString &attribute,
-             const QString &comment);
+  public:
+    void set(const QString &key, const QString &value, const QString &attribute, const QString &comment);
     QString value(const QString &key, const QString &defaultValue = QString()) const;
     // Also marks the key as used.
     QString exactValue(const QString &key, const QString &defaultValue = QString()) const;

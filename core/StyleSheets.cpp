@@ -1,7 +1,8 @@
 #include "core/StyleSheets.h"
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 const QString Prefix = QStringLiteral("background-color: rgb(");
 }
 
@@ -43,14 +44,14 @@ QColor backgroundColor(const QString &sheet)
 
 QString backgroundStyle(const QList<int> &v)
 {
-    return Prefix + QStringLiteral("%1, ").arg(v.value(0)) + QStringLiteral("%1, ").arg(v.value(1))
-           + QStringLiteral("%1);").arg(v.value(2));
+    return Prefix + QStringLiteral("%1, ").arg(v.value(0)) + QStringLiteral("%1, ").arg(v.value(1)) +
+           QStringLiteral("%1);").arg(v.value(2));
 }
 
 QString backgroundStyleOf(const QColor &c)
 {
-    return Prefix + QStringLiteral("%1, ").arg(c.red()) + QStringLiteral("%1, ").arg(c.green())
-           + QStringLiteral("%1);").arg(c.blue());
+    return Prefix + QStringLiteral("%1, ").arg(c.red()) + QStringLiteral("%1, ").arg(c.green()) +
+           QStringLiteral("%1);").arg(c.blue());
 }
 
 int clamp255(int i)

@@ -3,7 +3,8 @@
 
 const QString BlankString(101, QLatin1Char(' '));
 
-namespace {
+namespace
+{
 // The "\s" set without Unicode properties.
 inline bool isWs(QChar c)
 {
@@ -71,9 +72,9 @@ QString takeFirstItem(const QString &line, QString &item)
             newItem = line.mid(g + 1, q - g - 1);
             rest = line.mid(q + 1);
         } else {
-            qDebug().noquote()
-                << QStringLiteral("In a line [%1] item is started from quote but not ended by quote")
-                       .arg(line);
+            qDebug().noquote() << QStringLiteral(
+                                      "In a line [%1] item is started from quote but not ended by quote")
+                                      .arg(line);
             newItem = line.mid(g + 1);
         }
     } else {
@@ -83,11 +84,11 @@ QString takeFirstItem(const QString &line, QString &item)
         newItem = line.mid(g, w - g);
         rest = line.mid(w);
         if (newItem.endsWith(quote))
-            qDebug().noquote()
-                << QStringLiteral("In a line [%1] item is started from not quote but ended by quote")
-                       .arg(line);
+            qDebug().noquote() << QStringLiteral(
+                                      "In a line [%1] item is started from not quote but ended by quote")
+                                      .arg(line);
     }
-    item = newItem;   // item may alias line
+    item = newItem; // item may alias line
     return rest;
 }
 
@@ -140,7 +141,7 @@ QString withoutContinuation(const QString &line)
 {
     QString s = line;
     if (cutContinuation(s))
-        cutContinuation(s);   // a doubled mark goes as well
+        cutContinuation(s); // a doubled mark goes as well
     return s;
 }
 
@@ -284,15 +285,23 @@ QString commaQuoteEscaped(const QString &text)
     return QLatin1Char(',') + quoteEscaped(text);
 }
 
-bool isNumber(const QString &text) { return isNumeric(text, true, true); }
-bool isInteger(const QString &text) { return isNumeric(text, false, true); }
-bool isDigits(const QString &text) { return isNumeric(text, false, false); }
+bool isNumber(const QString &text)
+{
+    return isNumeric(text, true, true);
+}
+bool isInteger(const QString &text)
+{
+    return isNumeric(text, false, true);
+}
+bool isDigits(const QString &text)
+{
+    return isNumeric(text, false, false);
+}
 
-QString takeFieldAfter(const QString &text, const QString &key, QString &field,
-                       const QString &separator)
+QString takeFieldAfter(const QString &text, const QString &key, QString &field, const QString &separator)
 {
     const int k = text.indexOf(key);
-    if (k < 0) {   // no caller relies on this case: nothing found, nothing left
+    if (k < 0) { // no caller relies on this case: nothing found, nothing left
         field.clear();
         return QString();
     }

@@ -7,7 +7,7 @@
 // (configuration, batch lines, Stars messages, error-point and mask files, headers).
 // All are reentrant; the worst they do is write a warning on the debug output.
 
-extern const QString BlankString;   // 101 blanks
+extern const QString BlankString; // 101 blanks
 
 // Rest of the line after its first item; the item (quotes dropped) goes to item.
 QString takeFirstItem(const QString &line, QString &item);
@@ -37,8 +37,7 @@ bool isNumber(const QString &text);
 bool isInteger(const QString &text);
 bool isDigits(const QString &text);
 
-QString takeFieldAfter(const QString &text, const QString &key, QString &field,
-                       const QString &separator);
+QString takeFieldAfter(const QString &text, const QString &key, QString &field, const QString &separator);
 QString addThousandsSeparators(const QString &text);
 
 QString blanks(int n);

@@ -9,7 +9,7 @@ struct UnitRow {
 };
 
 constexpr int UnitTableRows = 4;
-extern const UnitRow UnitTable[UnitTableRows];   // "eV", "keV", "A", "deg"
+extern const UnitRow UnitTable[UnitTableRows]; // "eV", "keV", "A", "deg"
 
 // v printed with the format of unit row; empty for a row outside the table.
 QString formatInUnit(int row, double v);
@@ -18,10 +18,10 @@ QString formatInUnit(int row, double v);
 class Units : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit Units(QObject *parent = nullptr) : QObject(parent) {}
     double D = 3.13553;
 
-public slots:
+  public slots:
     void setD(double d) { D = d; }
 };

@@ -9,7 +9,8 @@ VictoreenRow VictoreenTable[VictoreenTableRows] = {};
 const QStringList EdgeNames = {QStringLiteral("K"), QStringLiteral("LI"), QStringLiteral("LII"),
                                QStringLiteral("LIII")};
 
-namespace {
+namespace
+{
 double numberOf(const QStringList &items, int i)
 {
     bool ok = false;
@@ -35,7 +36,7 @@ bool loadVictoreenTable()
     while (!f.atEnd()) {
         const QString line = QString::fromUtf8(f.readLine()).simplified();
         if (line.isEmpty())
-            continue;   // would shift every later element off its Z
+            continue; // would shift every later element off its Z
         const QStringList items = line.split(QLatin1Char(' '));
         if (items.first().startsWith(QLatin1Char('#')))
             continue;

@@ -6,15 +6,15 @@
 // loaded once from the compiled-in ":/Victoreen1.txt".
 struct VictoreenRow {
     qint32 atomicNumber;
-    double edgeKeV[5];      // K, LI, LII, LIII [keV]; [4] is the M1 wavelength [angstrom]
+    double edgeKeV[5]; // K, LI, LII, LIII [keV]; [4] is the M1 wavelength [angstrom]
     double victoreenC[5];
     double victoreenD[5];
 };
 
 constexpr int VictoreenTableRows = 100;
-extern VictoreenRow VictoreenTable[VictoreenTableRows];   // zeros until loaded
+extern VictoreenRow VictoreenTable[VictoreenTableRows]; // zeros until loaded
 
-extern const QStringList EdgeNames;   // "K", "LI", "LII", "LIII" by edge index
+extern const QStringList EdgeNames; // "K", "LI", "LII", "LIII" by edge index
 
 // Refills the table from the resource; false (table unchanged) when it cannot be opened.
 bool loadVictoreenTable();

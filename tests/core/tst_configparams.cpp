@@ -1,9 +1,10 @@
-#include <QtTest>
-#include "support/TestSupport.h"
 #include "core/ConfigParams.h"
+#include "support/TestSupport.h"
+#include <QtTest>
 #include <vector>
 
-class TestConfigParams : public QObject {
+class TestConfigParams : public QObject
+{
     Q_OBJECT
     QTemporaryDir tmp;
     QString write(const QString &name, const QByteArray &text)
@@ -15,31 +16,31 @@ class TestConfigParams : public QObject {
     }
     static QString cantOpen(const QString &p) { return "Can't open config file : " + p; }
 
-private slots:
+  private slots:
     void keyLines()
     {
         const QString other = write("other.cfg", "Shared from-other\nOnlyOther 7\r\n");
-        const QString main = write("main.cfg",
-                                   "# comment line\n"
-                                   "\n"
-                                   "DataRoot  D:/exp1   # data\n"
-                                   "ErrPoints \"D:/my files/err.dat\"\n"
-                                   "batch load_I1_files NEW a.tif\n"
-                                   "include " + other.toUtf8() + "\n"
-                                   "Shared from-main\r\n"
-                                   "KEY 'a # b\n"
-                                   "errpoints2 D:/e.dat\n"
-                                   "batch analyzer_exec_2da 1\n"
-                                   "Lone\n");
+        const QString main = write("main.cfg", "# comment line\n"
+                                               "\n"
+                                               "DataRoot  D:/exp1   # data\n"
+                                               "ErrPoints \"D:/my files/err.dat\"\n"
+                                               "batch load_I1_files NEW a.tif\n"
+                                               "include " +
+                                                   other.toUtf8() +
+                                                   "\n"
+                                                   "Shared from-main\r\n"
+                                                   "KEY 'a # b\n"
+                                                   "errpoints2 D:/e.dat\n"
+                                                   "batch analyzer_exec_2da 1\n"
+                                                   "Lone\n");
         ConfigParams c;
         QVERIFY(c.readFile(main));
         QCOMPARE(c.exactValue("DataRoot"), QStringLiteral("D:/exp1"));
         const int i = c.exactKeys.indexOf("DataRoot");
         QCOMPARE(c.exactAttributes.at(i), QStringLiteral("  D:/exp1   "));
         QCOMPARE(c.value("errpoints"), QStringLiteral("D:/my files/err.dat"));
-        QCOMPARE(c.allValues("batch"),
-                 (QStringList{" load_I1_files NEW a.tif", " analyzer_exec_2da 1"}));
-        QCOMPARE(c.value("Shared"), QStringLiteral("from-main"));   // later line overrides
+        QCOMPARE(c.allValues("batch"), (QStringList{" load_I1_files NEW a.tif", " analyzer_exec_2da 1"}));
+        QCOMPARE(c.value("Shared"), QStringLiteral("from-main")); // later line overrides
         QCOMPARE(c.value("OnlyOther"), QStringLiteral("7"));
         QVERIFY(!c.contains("include"));
         QCOMPARE(c.value("KEY"), QStringLiteral("'a"));
@@ -48,9 +49,9 @@ private slots:
         QCOMPARE(c.value("Lone", "d"), QString(""));
         QCOMPARE(c.rawLines.size(), 11);
         QCOMPARE(c.rawLines.at(3), "include " + other);
-        QCOMPARE(c.rawLines.at(4), QStringLiteral("Shared from-other"));   // included lines follow
+        QCOMPARE(c.rawLines.at(4), QStringLiteral("Shared from-other")); // included lines follow
         QCOMPARE(c.rawLines.at(5), QStringLiteral("OnlyOther 7"));
-        QCOMPARE(c.configPath, other);   // the last file opened
+        QCOMPARE(c.configPath, other); // the last file opened
     }
     void includeCycles()
     {
@@ -58,16 +59,17 @@ private slots:
         write("ring-a.cfg", "A 1\nINCLUDE " + b.toUtf8() + "\nA2 2\n");
         write("ring-b.cfg", "B 1\nInclude " + a.toUtf8() + "\nINCLUDE " + b.toUtf8() + "\nB2 2\n");
         ConfigParams c;
-        QTest::ignoreMessage(QtDebugMsg,
-                             qPrintable(QString("Config file %1 is already being read: INCLUDE skipped").arg(a)));
-        QTest::ignoreMessage(QtDebugMsg,
-                             qPrintable(QString("Config file %1 is already being read: INCLUDE skipped").arg(b)));
+        QTest::ignoreMessage(
+            QtDebugMsg, qPrintable(QString("Config file %1 is already being read: INCLUDE skipped").arg(a)));
+        QTest::ignoreMessage(
+            QtDebugMsg, qPrintable(QString("Config file %1 is already being read: INCLUDE skipped").arg(b)));
         QVERIFY(c.readFile(a));
         QCOMPARE(c.keys(), (QStringList{"A", "B", "B2", "A2"}));
         // the same file may be included again once it is no longer being read
         const QString leaf = write("leaf.cfg", "L 1\n");
         ConfigParams d;
-        QVERIFY(d.readFile(write("twice.cfg", "INCLUDE " + leaf.toUtf8() + "\nINCLUDE " + leaf.toUtf8() + "\n")));
+        QVERIFY(
+            d.readFile(write("twice.cfg", "INCLUDE " + leaf.toUtf8() + "\nINCLUDE " + leaf.toUtf8() + "\n")));
         QCOMPARE(d.allValues("L"), (QStringList{" 1", " 1"}));
     }
     void unreadable()
@@ -78,7 +80,11 @@ private slots:
         QVERIFY(!c.readFile(missing));
         QVERIFY(c.configPath.isEmpty());
         QTest::ignoreMessage(QtDebugMsg, qPrintable(cantOpen(tmp.path())));
-        QVERIFY(!c.readFile(tmp.path()));   // a folder
+        QVERIFY(!c.readFile(tmp.path()));     // a folder
+        if (QFileInfo::exists("/dev/zero")) { // endless input must not hang the reader
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(cantOpen("/dev/zero")));
+            QVERIFY(!c.readFile("/dev/zero"));
+        }
         QVERIFY(c.keys().isEmpty());
 
         // INCLUDE without a name and with a missing file: the including file goes on
@@ -96,8 +102,8 @@ private slots:
         QByteArray longLine(200 * 1024, 'x');
         const QString path = write("bad.cfg", bin + "Huge " + longLine + "\nTail 3\nQuote \"open end\n");
         ConfigParams c;
-        QTest::ignoreMessage(QtDebugMsg,
-                             qPrintable(QString("Config file %1: line 2 holds binary data, skipped").arg(path)));
+        QTest::ignoreMessage(
+            QtDebugMsg, qPrintable(QString("Config file %1: line 2 holds binary data, skipped").arg(path)));
         QTest::ignoreMessage(QtDebugMsg,
                              qPrintable(QString("Config file %1: line 4 is too long, skipped").arg(path)));
         QTest::ignoreMessage(QtDebugMsg,
@@ -124,7 +130,7 @@ private slots:
                                     const_cast<char *>(f.constData())};
         ConfigParams c;
         c.init(int(argv.size()), argv.data(), true, tmp.filePath("default.cfg"), {"-c", "-config"});
-        QCOMPARE(c.value("Which"), QStringLiteral("second"));   // the last option named wins
+        QCOMPARE(c.value("Which"), QStringLiteral("second")); // the last option named wins
         QCOMPARE(c.exactValue("-c"), first);
 
         ConfigParams lazy;

@@ -1,9 +1,10 @@
-#include <QtTest>
 #include "core/FileNames.h"
+#include <QtTest>
 
-class TestFileNames : public QObject {
+class TestFileNames : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void replaceSuffix_data()
     {
         QTest::addColumn<QString>("name");
@@ -11,11 +12,16 @@ private slots:
         QTest::addColumn<bool>("keepOwn");
         QTest::addColumn<bool>("absolute");
         QTest::addColumn<QString>("result");
-        QTest::newRow("replace") << "/d/run.01.png" << "txt" << false << true << "/d/run.01.txt";
-        QTest::newRow("keep own") << "/d/run.01.png" << "txt" << true << true << "/d/run.01.png";
-        QTest::newRow("keep, none own") << "/d/run" << "txt" << true << true << "/d/run.txt";
-        QTest::newRow("bare") << "/d/run.01.png" << "txt" << false << false << "run.01.txt";
-        QTest::newRow("empty suffix") << "/d/run" << "" << false << true << "/d/run.";
+        QTest::newRow("replace") << "/d/run.01.png"
+                                 << "txt" << false << true << "/d/run.01.txt";
+        QTest::newRow("keep own") << "/d/run.01.png"
+                                  << "txt" << true << true << "/d/run.01.png";
+        QTest::newRow("keep, none own") << "/d/run"
+                                        << "txt" << true << true << "/d/run.txt";
+        QTest::newRow("bare") << "/d/run.01.png"
+                              << "txt" << false << false << "run.01.txt";
+        QTest::newRow("empty suffix") << "/d/run"
+                                      << "" << false << true << "/d/run.";
     }
     void replaceSuffix()
     {
@@ -41,7 +47,7 @@ private slots:
         const QString f = tmp.filePath("a/b/c/out.txt");
         QVERIFY(::ensureParentFolder(f));
         QVERIFY(QFileInfo(tmp.filePath("a/b/c")).isDir());
-        QVERIFY(::ensureParentFolder(f));   // already there
+        QVERIFY(::ensureParentFolder(f)); // already there
         // a plain file in the way
         QFile block(tmp.filePath("file"));
         QVERIFY(block.open(QIODevice::WriteOnly));

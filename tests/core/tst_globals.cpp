@@ -1,10 +1,11 @@
-#include <QtTest>
 #include "core/ColorMaps.h"
 #include "core/Globals.h"
+#include <QtTest>
 
-class TestGlobals : public QObject {
+class TestGlobals : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initialValues()
     {
         DataRoot = "elsewhere";
@@ -24,12 +25,18 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         const QByteArray h = "BytesPerPixel=4,ExposureTime=0.25";
-        QTest::newRow("last item") << h << "ExposureTime=" << "0.25";
-        QTest::newRow("first item") << h << "BytesPerPixel=" << "4";
-        QTest::newRow("absent") << h << "Gain=" << "0.1";
-        QTest::newRow("delimiter in key") << QByteArray("a,b=1,c=2") << "a,b=" << "1,c=2";
-        QTest::newRow("empty value") << QByteArray("k=,x") << "k=" << "";
-        QTest::newRow("utf-8 value") << QByteArray("n=\xc3\xa9t\xc3\xa9,x") << "n=" << QString::fromUtf8("\xc3\xa9t\xc3\xa9");
+        QTest::newRow("last item") << h << "ExposureTime="
+                                   << "0.25";
+        QTest::newRow("first item") << h << "BytesPerPixel="
+                                    << "4";
+        QTest::newRow("absent") << h << "Gain="
+                                << "0.1";
+        QTest::newRow("delimiter in key") << QByteArray("a,b=1,c=2") << "a,b="
+                                          << "1,c=2";
+        QTest::newRow("empty value") << QByteArray("k=,x") << "k="
+                                     << "";
+        QTest::newRow("utf-8 value") << QByteArray("n=\xc3\xa9t\xc3\xa9,x")
+                                     << "n=" << QString::fromUtf8("\xc3\xa9t\xc3\xa9");
     }
     void headerValue()
     {

@@ -1,8 +1,9 @@
-#include <QtTest>
 #include "core/ParamStore.h"
+#include <QtTest>
 #include <vector>
 
-namespace {
+namespace
+{
 // argv built from words; the strings live as long as the object.
 struct Argv {
     explicit Argv(const QStringList &words)
@@ -19,9 +20,10 @@ struct Argv {
 };
 } // namespace
 
-class TestParamStore : public QObject {
+class TestParamStore : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void caseTables()
     {
         ParamStore p;
@@ -68,7 +70,7 @@ private slots:
         QCOMPARE(p.historyUsed, (QList<bool>{false, false, false}));
         p.allValues("Batch");
         QCOMPARE(p.historyUsed, (QList<bool>{true, false, true}));
-        p.value("other");   // a case-blind read does not mark
+        p.value("other"); // a case-blind read does not mark
         QCOMPARE(p.exactUsed, (QList<bool>{false, false, false}));
         p.exactValue("other");
         QCOMPARE(p.exactUsed, (QList<bool>{false, true, false}));
@@ -80,18 +82,16 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QStringList>("attributes");
         QTest::newRow("options") << QStringList{"prog", "-c", "my.cfg", "-d", "C:/Data", "extra", "-x"}
-                                 << QStringList{"-c", "-d", "-x"}
-                                 << QStringList{"my.cfg", "C:/Data", ""}
+                                 << QStringList{"-c", "-d", "-x"} << QStringList{"my.cfg", "C:/Data", ""}
                                  << QStringList{"my.cfg", "C:/Data extra", ""};
         QTest::newRow("negative number is a key")
             << QStringList{"prog", "-d", "-5"} << QStringList{"-d", "-5"} << QStringList{"", ""}
             << QStringList{"", ""};
         QTest::newRow("words in attribute")
-            << QStringList{"prog", "-b", "my", "file.bat"} << QStringList{"-b"}
-            << QStringList{"my"} << QStringList{"my file.bat"};
+            << QStringList{"prog", "-b", "my", "file.bat"} << QStringList{"-b"} << QStringList{"my"}
+            << QStringList{"my file.bat"};
         QTest::newRow("lone dash, empty word")
-            << QStringList{"prog", "-", "", "x"} << QStringList{"-"} << QStringList{""}
-            << QStringList{" x"};
+            << QStringList{"prog", "-", "", "x"} << QStringList{"-"} << QStringList{""} << QStringList{" x"};
         QTest::newRow("no options") << QStringList{"prog", "a"} << QStringList{} << QStringList{}
                                     << QStringList{};
     }

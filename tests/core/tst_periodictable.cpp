@@ -1,10 +1,11 @@
-#include <QtTest>
 #include "core/PeriodicTable.h"
 #include "core/Units.h"
+#include <QtTest>
 
-class TestPeriodicTable : public QObject {
+class TestPeriodicTable : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void symbols_data()
     {
         QTest::addColumn<QString>("symbol");
@@ -31,7 +32,7 @@ private slots:
     {
         for (int z = 0; z < PeriodicTableRows; ++z) {
             QCOMPARE(PeriodicTable[z].z, z);
-            QCOMPARE(atomicNumberOfSymbol(PeriodicTable[z].symbol), z);   // symbols unique
+            QCOMPARE(atomicNumberOfSymbol(PeriodicTable[z].symbol), z); // symbols unique
         }
         QCOMPARE(PeriodicTable[26].atomicWeight, 55.847);
         QCOMPARE(PeriodicTable[92].atomicWeight, 238.051);

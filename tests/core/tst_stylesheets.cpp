@@ -1,22 +1,21 @@
-#include <QtTest>
 #include "core/StyleSheets.h"
+#include <QtTest>
 
-class TestStyleSheets : public QObject {
+class TestStyleSheets : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void colours_data()
     {
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QColor>("colour");
         QTest::newRow("plain") << "background-color: rgb(255, 255, 231);" << QColor(255, 255, 231);
-        QTest::newRow("among others") << "color: red; background-color: rgb(1,2,3); x: y"
-                                      << QColor(1, 2, 3);
+        QTest::newRow("among others") << "color: red; background-color: rgb(1,2,3); x: y" << QColor(1, 2, 3);
         QTest::newRow("out of range") << "background-color: rgb(300, 0, 0);" << QColor();
         QTest::newRow("negative") << "background-color: rgb(-1, 0, 0);" << QColor();
         QTest::newRow("missing value") << "background-color: rgb(10, 20);" << QColor(10, 20, 0);
         QTest::newRow("garbage value") << "background-color: rgb(a, 20, 30);" << QColor(0, 20, 30);
-        QTest::newRow("huge value") << "background-color: rgb(99999999999, 1, 1);"
-                                    << QColor(0, 1, 1);
+        QTest::newRow("huge value") << "background-color: rgb(99999999999, 1, 1);" << QColor(0, 1, 1);
         QTest::newRow("no declaration") << "color: red;" << QColor();
         QTest::newRow("case differs") << "Background-Color: rgb(1, 2, 3);" << QColor();
     }
@@ -29,11 +28,9 @@ private slots:
     void styles()
     {
         QVERIFY(hasBackgroundColor("a; background-color: rgb(1, 2, 3);"));
-        QCOMPARE(backgroundStyle({255, 255, 231}),
-                 QStringLiteral("background-color: rgb(255, 255, 231);"));
+        QCOMPARE(backgroundStyle({255, 255, 231}), QStringLiteral("background-color: rgb(255, 255, 231);"));
         QCOMPARE(backgroundStyle({1, 2}), QStringLiteral("background-color: rgb(1, 2, 0);"));
-        QCOMPARE(backgroundStyleOf(QColor(10, 20, 30)),
-                 QStringLiteral("background-color: rgb(10, 20, 30);"));
+        QCOMPARE(backgroundStyleOf(QColor(10, 20, 30)), QStringLiteral("background-color: rgb(10, 20, 30);"));
         QCOMPARE(clamp255(-5), 0);
         QCOMPARE(clamp255(300), 255);
         QCOMPARE(clamp255(17), 17);

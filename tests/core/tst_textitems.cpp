@@ -1,38 +1,56 @@
-#include <QtTest>
 #include "core/TextItems.h"
+#include <QtTest>
 
-namespace {
+namespace
+{
 QStringList captured;
 void capture(QtMsgType, const QMessageLogContext &, const QString &msg)
 {
     captured << msg;
 }
-QString q(QString s)   // samples write a double quote as Q
+QString q(QString s) // samples write a double quote as Q
 {
     return s.replace(QLatin1Char('Q'), QLatin1Char('"'));
 }
 } // namespace
 
-class TestTextItems : public QObject {
+class TestTextItems : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void takeFirstItem_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("rest");
-        QTest::addColumn<int>("warning");   // 0 none, 1 unclosed quote, 2 stray end quote
-        QTest::newRow("plain") << "  abc def" << "abc" << " def" << 0;
-        QTest::newRow("last") << " def" << "def" << "" << 0;
-        QTest::newRow("tab") << "\tab\tc" << "ab" << "\tc" << 0;
-        QTest::newRow("blanks only") << "   " << "" << "" << 0;
-        QTest::newRow("empty") << "" << "" << "" << 0;
-        QTest::newRow("trailing blank") << "a " << "a" << " " << 0;
-        QTest::newRow("quoted") << q("Qa bQ c") << "a b" << " c" << 0;
-        QTest::newRow("quoted glued") << q("Qa bQc") << "a b" << "c" << 0;
-        QTest::newRow("quoted empty") << q("QQ x") << "" << " x" << 0;
+        QTest::addColumn<int>("warning"); // 0 none, 1 unclosed quote, 2 stray end quote
+        QTest::newRow("plain") << "  abc def"
+                               << "abc"
+                               << " def" << 0;
+        QTest::newRow("last") << " def"
+                              << "def"
+                              << "" << 0;
+        QTest::newRow("tab") << "\tab\tc"
+                             << "ab"
+                             << "\tc" << 0;
+        QTest::newRow("blanks only") << "   "
+                                     << ""
+                                     << "" << 0;
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "" << 0;
+        QTest::newRow("trailing blank") << "a "
+                                        << "a"
+                                        << " " << 0;
+        QTest::newRow("quoted") << q("Qa bQ c") << "a b"
+                                << " c" << 0;
+        QTest::newRow("quoted glued") << q("Qa bQc") << "a b"
+                                      << "c" << 0;
+        QTest::newRow("quoted empty") << q("QQ x") << ""
+                                      << " x" << 0;
         QTest::newRow("quote inside") << q("aQb c") << q("aQb") << " c" << 0;
-        QTest::newRow("unclosed quote") << q("Qabc ") << "abc " << "" << 1;
+        QTest::newRow("unclosed quote") << q("Qabc ") << "abc "
+                                        << "" << 1;
         QTest::newRow("stray end quote") << q("abQ") << q("abQ") << "" << 2;
         QTest::newRow("stray end quote, more") << q("abQ cd") << q("abQ") << " cd" << 2;
     }
@@ -50,8 +68,7 @@ private slots:
         QCOMPARE(got, item);
         QCOMPARE(gotRest, rest);
         const QStringList texts = {
-            QString(),
-            QStringLiteral("In a line [%1] item is started from quote but not ended by quote"),
+            QString(), QStringLiteral("In a line [%1] item is started from quote but not ended by quote"),
             QStringLiteral("In a line [%1] item is started from not quote but ended by quote")};
         if (warning == 0)
             QVERIFY2(captured.isEmpty(), qPrintable(captured.join('\n')));
@@ -89,12 +106,18 @@ private slots:
         QTest::addColumn<bool>("cut");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("without");
-        QTest::newRow("mark") << "load a \\  " << true << "load a " << "load a ";
-        QTest::newRow("inner backslash") << "a \\ b" << false << "a \\ b" << "a \\ b";
-        QTest::newRow("double mark") << "a\\\\" << true << "a\\" << "a";
-        QTest::newRow("empty") << "" << false << "" << "";
-        QTest::newRow("blanks") << "  " << false << "  " << "  ";
-        QTest::newRow("mark only") << " \\" << true << " " << " ";
+        QTest::newRow("mark") << "load a \\  " << true << "load a "
+                              << "load a ";
+        QTest::newRow("inner backslash") << "a \\ b" << false << "a \\ b"
+                                         << "a \\ b";
+        QTest::newRow("double mark") << "a\\\\" << true << "a\\"
+                                     << "a";
+        QTest::newRow("empty") << "" << false << ""
+                               << "";
+        QTest::newRow("blanks") << "  " << false << "  "
+                                << "  ";
+        QTest::newRow("mark only") << " \\" << true << " "
+                                   << " ";
     }
     void continuation()
     {
@@ -110,13 +133,21 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("head");
-        QTest::addColumn<QString>("comment");   // "keep" when the out argument is untouched
-        QTest::newRow("plain") << "k v # c" << "k v " << " c";
+        QTest::addColumn<QString>("comment"); // "keep" when the out argument is untouched
+        QTest::newRow("plain") << "k v # c"
+                               << "k v "
+                               << " c";
         QTest::newRow("hash in double quotes") << q("k Qv#1Q # c") << q("k Qv#1Q ") << " c";
-        QTest::newRow("apostrophe hides hash") << "k don't # c" << "k don't # c" << "keep";
+        QTest::newRow("apostrophe hides hash") << "k don't # c"
+                                               << "k don't # c"
+                                               << "keep";
         QTest::newRow("apostrophe closes double") << q("k Qa' # c") << q("k Qa' ") << " c";
-        QTest::newRow("no comment") << "k v" << "k v" << "keep";
-        QTest::newRow("comment only") << "#x" << "" << "x";
+        QTest::newRow("no comment") << "k v"
+                                    << "k v"
+                                    << "keep";
+        QTest::newRow("comment only") << "#x"
+                                      << ""
+                                      << "x";
     }
     void comments()
     {
@@ -153,7 +184,7 @@ private slots:
         QCOMPARE(item, QStringLiteral("ab"));
         QCOMPARE(takeCsvItem("ab,cd,e", item), QStringLiteral("cd,e"));
         QCOMPARE(item, QStringLiteral("ab"));
-        QCOMPARE(takeCsvItem(q("Qa,b"), item), QString());   // text ends inside the item
+        QCOMPARE(takeCsvItem(q("Qa,b"), item), QString()); // text ends inside the item
         QCOMPARE(item, QStringLiteral("a,b"));
         QCOMPARE(takeCsvItemSimple(q("aQb,cQd,e"), item), QStringLiteral("e"));
         QCOMPARE(item, QStringLiteral("ab,cd"));
@@ -214,14 +245,22 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("fraction") << "1234567.891" << "1,234,567.891";
-        QTest::newRow("short") << "123" << "123";
-        QTest::newRow("point") << ".5" << ".5";
-        QTest::newRow("negative") << "-123456.5" << "-123,456.5";
-        QTest::newRow("negative short") << "-123" << "-123";
-        QTest::newRow("four") << "1234" << "1,234";
-        QTest::newRow("fraction not grouped") << "1.23456789" << "1.23456789";
-        QTest::newRow("exponent left alone") << "1e+06" << "1e+06";
+        QTest::newRow("fraction") << "1234567.891"
+                                  << "1,234,567.891";
+        QTest::newRow("short") << "123"
+                               << "123";
+        QTest::newRow("point") << ".5"
+                               << ".5";
+        QTest::newRow("negative") << "-123456.5"
+                                  << "-123,456.5";
+        QTest::newRow("negative short") << "-123"
+                                        << "-123";
+        QTest::newRow("four") << "1234"
+                              << "1,234";
+        QTest::newRow("fraction not grouped") << "1.23456789"
+                                              << "1.23456789";
+        QTest::newRow("exponent left alone") << "1e+06"
+                                             << "1e+06";
     }
     void thousands()
     {

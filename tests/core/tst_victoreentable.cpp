@@ -1,11 +1,12 @@
-#include <QtTest>
 #include "core/PeriodicTable.h"
 #include "core/VictoreenTable.h"
+#include <QtTest>
 #include <cmath>
 
-class TestVictoreenTable : public QObject {
+class TestVictoreenTable : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void beforeLoadAllZero()
     {
         QCOMPARE(edgeEnergyEV(29, 0), 0.0);
@@ -37,7 +38,7 @@ private slots:
         QCOMPARE(u.edgeKeV[0], 115.009);
         QCOMPARE(u.edgeKeV[3], 17.158);
         QCOMPARE(u.victoreenC[0], 0.0);
-        QVERIFY(u.edgeKeV[4] > 0);   // M1 wavelength of the heavy elements
+        QVERIFY(u.edgeKeV[4] > 0); // M1 wavelength of the heavy elements
         // the header line fills row 0 with zeros; rows past uranium stay zero
         QCOMPARE(VictoreenTable[0].atomicNumber, 0);
         QCOMPARE(VictoreenTable[0].edgeKeV[0], 0.0);
@@ -46,7 +47,7 @@ private slots:
     }
     void everyRowConsistent()
     {
-        QVERIFY(loadVictoreenTable());   // a second load refills from row 0
+        QVERIFY(loadVictoreenTable()); // a second load refills from row 0
         for (int z = 1; z <= 92; ++z) {
             const VictoreenRow &r = VictoreenTable[z];
             QCOMPARE(r.atomicNumber, z);
@@ -123,9 +124,9 @@ private slots:
         for (int e = 0; e < 4; ++e) {
             QCOMPARE(edgeEnergyEV(100, e), 0.0);
             QCOMPARE(edgeEnergyEV(-1, e), 0.0);
-            QCOMPARE(edgeEnergyEV(110, e), 0.0);   // "D" of the periodic table
+            QCOMPARE(edgeEnergyEV(110, e), 0.0); // "D" of the periodic table
         }
-        QCOMPARE(edgeEnergyKeV(29, 4), 0.0);   // column 4 is a wavelength, no edge
+        QCOMPARE(edgeEnergyKeV(29, 4), 0.0); // column 4 is a wavelength, no edge
         QCOMPARE(edgeEnergyKeV(29, -1), 0.0);
         QCOMPARE(victoreenRow(1000).atomicNumber, 0);
     }

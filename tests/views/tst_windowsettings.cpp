@@ -1,10 +1,11 @@
-#include <QtTest>
-#include <QWidget>
 #include "views/WindowSettings.h"
+#include <QWidget>
+#include <QtTest>
 
-class TestWindowSettings : public QObject {
+class TestWindowSettings : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { QSettings("Veldmark Dunlo", "Quorvex").clear(); }
     void defaults()
     {
@@ -22,7 +23,7 @@ private slots:
             QWidget w;
             w.resize(321, 123);
             w.move(40, 50);
-            saveWindowSettings(&w, "Plot", false);   // hidden
+            saveWindowSettings(&w, "Plot", false); // hidden
         }
         QSettings s("Veldmark Dunlo", "Quorvex");
         QCOMPARE(s.value("Plot/size").toSize(), QSize(321, 123));
@@ -34,7 +35,7 @@ private slots:
         QVERIFY(!popUp);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.size(), QSize(321, 123));
-        saveWindowSettings(nullptr, "Plot", true);   // no widget: nothing happens
+        saveWindowSettings(nullptr, "Plot", true); // no widget: nothing happens
         restoreWindowSettings(nullptr, "Plot", popUp);
         QVERIFY(!popUp);
     }
