@@ -5,8 +5,16 @@
 class TestWindowSettings : public QObject
 {
     Q_OBJECT
+    QTemporaryDir home;
+
   private slots:
-    void initTestCase() { QSettings("Veldmark Dunlo", "Quorvex").clear(); }
+    void initTestCase()
+    {
+        // keep the user's own settings out of reach, however the test is started
+        QVERIFY(home.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    }
     void defaults()
     {
         QWidget w;
