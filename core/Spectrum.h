@@ -1,0 +1,46 @@
+#pragma once
+#include <QList>
+#include <QPointF>
+
+// Linear interpolation through (x0, y0) and (x1, y1); the mean of the two values when the
+// abscissae coincide, so a duplicated energy never divides by zero.
+double interpolate(double x, double x0, double y0, double x1, double y1);
+
+// A curve of (energy, value) points with running bounds, an optional smoothed copy of the
+// values and an energy offset. Plain value type: copied wherever it travels.
+class Spectrum {
+public:
+    Spectrum();
+
+    void append(double x, double y);
+    void resetBounds();
+    void clearPoints();
+
+    int size() const { return int(points.size()); }
+    // Energy of point i as every reader sees it: the stored x less the offset in use.
+    double x(int i) const { return points[i].x() - activeOffset(); }
+    double y(int i) const { return points[i].y(); }
+    double activeOffset() const { return offsetInUse ? offset : 0.0; }
+    void setEnergyOffset(double eV, bool inUse = true)
+    {
+        offset = eV;
+        offsetInUse = inUse;
+    }
+
+    double valueAt(double x) const;
+    double smoothedValueAt(double x) const;
+    void smooth(int n);
+    // True while smoothed holds one value per point.
+    bool hasSmoothed() const { return smoothed.size() == points.size(); }
+
+    bool shown;
+    QList<QPointF> points;
+    double minX, minY;
+    double maxX, maxY;
+    QList<double> smoothed;
+    bool offsetInUse;
+    double offset;
+
+private:
+    template <typename YOf> double lookup(double x, YOf yOf) const;
+};

@@ -1,0 +1,363 @@
+#include "core/VictLine.h"
+#include "core/LinAlg.h"
+#include <QDebug>
+#include <cmath>
+
+QPointF bezierPoint(const QList<QPointF> &c, double t)
+{
+    if (c.size() < 4)
+        return QPointF();
+    const double u = 1.0 - t;
+    return u * u * u * c[0] + 3 * u * u * t * c[1] + 3 * u * t * t * c[2] + t * t * t * c[3];
+}
+
+VictLine::VictLine()
+    : fitOk(false), kind(1), A(0), C(0), B(0), slope(0), rms(0), count(0), from(0), to(0),
+      correctionMode(2), correctionValid(false), correctAbove(true), corrA(0), corrB(0),
+      corrC(0), corrD(0), hypShift(0), hypScale(0)
+{
+}
+
+bool VictLine::fit(const Spectrum &s, double f, double t, int k)
+{
+    kind = k;
+    from = f;
+    to = t;
+    fitOk = k != 0 ? fitLinear(s, f, t) : fitVictoreen(s, f, t);
+    return fitOk;
+}
+
+// The Victoreen residual includes the upper end of the range, the straight line's does not.
+void VictLine::residual(const Spectrum &s, bool victoreen)
+{
+    const double off = s.activeOffset();
+    const QPointF *p = s.points.constData();
+    const int n = s.size();
+    double sum = 0.0;
+    int c = 0;
+    for (int i = 0; i < n; ++i) {
+        const double e = p[i].x() - off;
+        if (e < from || e > to || (!victoreen && e == to))
+            continue;
+        const double d = p[i].y() - formValue(e, victoreen);
+        sum += d * d;
+        ++c;
+    }
+    count = c;
+    rms = c > 0 ? std::sqrt(sum / c) : 1.0;
+}
+
+bool VictLine::fitVictoreen(const Spectrum &s, double f, double t)
+{
+    from = f;
+    to = t;
+    if (s.size() < 4)
+        return false;
+    const double off = s.activeOffset();
+    const QPointF *pts = s.points.constData();
+    const int n = s.size();
+    double sN = 0, sp = 0, sq = 0, spp = 0, spq = 0, sqq = 0, sy = 0, syp = 0, syq = 0;
+    for (int i = 0; i < n; ++i) {
+        const double e = pts[i].x() - off;
+        if (e >= t)
+            break;
+        if (e < f)
+            continue;
+        const double l = HC_EV_ANGSTROM / e;
+        const double p = l * l * l, q = p * l, y = pts[i].y();
+        sN += 1;
+        sp += p;
+        sq += q;
+        spp += p * p;
+        spq += p * q;
+        sqq += q * q;
+        sy += y;
+        syp += y * p;
+        syq += y * q;
+    }
+    SmallSystem<3> a, l, u;
+    const double m[3][3] = {{sN, sp, sq}, {sp, spp, spq}, {sq, spq, sqq}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            a.m[i][j] = m[i][j];
+    const double b[3] = {sy, syp, syq};
+    double y[3], x[3];
+    int perm[3];
+    const bool ok1 = LinAlg::luDecompose(3, a.m, l.m, u.m, perm);
+    const bool ok2 = LinAlg::forwardSubstitute(3, l.m, b, y, perm);
+    const bool ok3 = LinAlg::backSubstitute(3, u.m, y, x, perm);
+    A = x[perm[0]];
+    C = x[perm[1]];
+    B = x[perm[2]];
+    residual(s, true);
+    return ok1 && ok2 && ok3;
+}
+
+bool VictLine::fitLinear(const Spectrum &s, double f, double t)
+{
+    from = f;
+    to = t;
+    if (s.size() < 3)
+        return false;
+    const double off = s.activeOffset();
+    const QPointF *pts = s.points.constData();
+    const int n = s.size();
+    double sN = 0, se = 0, see = 0, sy = 0, sey = 0;
+    for (int i = 0; i < n; ++i) {
+        const double e = pts[i].x() - off;
+        if (e >= t)
+            break;
+        if (e < f)
+            continue;
+        const double y = pts[i].y();
+        sN += 1;
+        se += e;
+        see += e * e;
+        sy += y;
+        sey += e * y;
+    }
+    bool ok = false;
+    if (sN < 2) {
+        slope = 0;
+        A = sy;
+    } else {
+        SmallSystem<2> a, l, u;
+        a.m[0][0] = see;
+        a.m[0][1] = se;
+        a.m[1][0] = se;
+        a.m[1][1] = sN;
+        const double b[2] = {sey, sy};
+        double y[2], x[2];
+        int perm[2];
+        const bool ok1 = LinAlg::luDecompose(2, a.m, l.m, u.m, perm);
+        const bool ok2 = LinAlg::forwardSubstitute(2, l.m, b, y, perm);
+        const bool ok3 = LinAlg::backSubstitute(2, u.m, y, x, perm);
+        slope = x[perm[0]];
+        A = x[perm[1]];
+        ok = ok1 && ok2 && ok3;
+    }
+    residual(s, false);
+    return ok;
+}
+
+double VictLine::correctionValue(double E) const
+{
+    switch (correctionMode) {
+    case 2:
+        return hypScale / (E + hypShift) + (corrA * E + corrB);
+    case 1:
+        return valueAt(E);
+    default:
+        return ((corrA * E + corrB) * E + corrC) * E + corrD;
+    }
+}
+
+void VictLine::genCorrectionInPost(const VictLine &post)
+{
+    if (correctionMode == 2)
+        genHyperbolaInPost(post);
+    else if (correctionMode == 1)
+        genBezierInPost(post);
+    else
+        genCorrectedInPost(post);
+}
+
+void VictLine::genCorrectionInPre(const VictLine &pre)
+{
+    if (correctionMode == 2)
+        genHyperbolaInPre(pre);
+    else if (correctionMode == 1)
+        genBezierInPre(pre);
+    else
+        genCorrectedInPre(pre);
+}
+
+void VictLine::genHyperbolaInPost(const VictLine &P)
+{
+    correctionValid = false;
+    if (kind != 1)
+        return;   // the Victoreen form is never bent
+    hypShift = hypScale = 0;
+    corrA = slope;
+    corrB = A;
+    if (slope > P.slope) {
+        const double xe = to, ds = P.slope - slope, dA = P.A - A;
+        const double g = xe * ds + dA;
+        hypShift = -(2 * xe * ds + dA) / ds;
+        hypScale = g * g / ds;
+        corrA = P.slope;
+        corrB = P.A;
+    }
+    correctionValid = true;
+    correctAbove = true;
+}
+
+void VictLine::genHyperbolaInPre(const VictLine &L)
+{
+    correctionValid = false;
+    if (kind != 1)
+        return;
+    hypShift = hypScale = 0;
+    corrA = slope;
+    corrB = A;
+    if (slope > L.slope) {
+        const double xs = from, ds = slope - L.slope, dA = A - L.A;
+        const double g = xs * ds + dA;
+        hypShift = -(2 * xs * ds + dA) / ds;
+        hypScale = -g * g / ds;
+        corrA = L.slope;
+        corrB = L.A;
+    }
+    correctionValid = true;
+    correctAbove = false;
+}
+
+void VictLine::sampleBezier(bool ascendingT)
+{
+    QPointF samples[100];
+    int n = 0;
+    for (double t = 0; t < 1 && n < 100; t += 0.01)
+        samples[n++] = bezierPoint(bezierControl, t);
+    clearPoints();
+    // Kept in ascending energy so that the lookup's bisection holds.
+    for (int i = 0; i < n; ++i) {
+        const QPointF &q = samples[ascendingT ? i : n - 1 - i];
+        append(q.x(), q.y());
+    }
+}
+
+void VictLine::genBezierInPost(const VictLine &P)
+{
+    correctionValid = false;
+    if (kind != 1 || !(slope > P.slope))
+        return;
+    const double xe = to, x2 = P.to;
+    const double g = P.formValue(xe) - formValue(xe);
+    const double xc = xe - g / (P.slope - slope);
+    const double h = 0.5 * (xc - xe) / (x2 - xe);
+    if (!(h <= 1) || !std::isfinite(h))
+        return;
+    const double l = (x2 - xe) * 0.1 * h;
+    const double v = P.formValue(x2) - 0.5 * h * g;
+    const double le = formValue(xe);
+    bezierControl = {QPointF(xe, le), QPointF(xe + l, le + slope * l),
+                     QPointF(x2 - l, v - P.slope * l), QPointF(x2, v)};
+    sampleBezier(true);
+    correctionValid = true;
+    correctAbove = true;
+}
+
+void VictLine::genBezierInPre(const VictLine &L)
+{
+    correctionValid = false;
+    if (kind != 1 || !(slope > L.slope))
+        return;
+    const double xs = from, x2 = L.from;
+    const double g = formValue(xs) - L.formValue(xs);
+    const double xc = xs - g / (slope - L.slope);
+    const double h = 0.5 * (xc - xs) / (x2 - xs);
+    if (!(h <= 1) || !std::isfinite(h))
+        return;
+    const double l = (x2 - xs) * 0.1 * h;
+    const double v = L.formValue(x2) + 0.5 * h * g;
+    const double ps = formValue(xs);
+    bezierControl = {QPointF(xs, ps), QPointF(xs + l, ps + slope * l),
+                     QPointF(x2 - l, v - L.slope * l), QPointF(x2, v)};
+    sampleBezier(false);
+    correctionValid = true;
+    correctAbove = false;
+}
+
+// Cubic through value and slope at two energies; false when the system is singular.
+bool VictLine::solveCubic(double x0, double y0, double s0, double x1, double y1, double s1,
+                          bool report)
+{
+    SmallSystem<4> a, l, u;
+    const double rows[4][4] = {{x0 * x0 * x0, x0 * x0, x0, 1},
+                               {3 * x0 * x0, 2 * x0, 1, 0},
+                               {x1 * x1 * x1, x1 * x1, x1, 1},
+                               {3 * x1 * x1, 2 * x1, 1, 0}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            a.m[i][j] = rows[i][j];
+    const double b[4] = {y0, s0, y1, s1};
+    double y[4], x[4];
+    int perm[4];
+    if (!LinAlg::luDecompose(4, a.m, l.m, u.m, perm)) {
+        if (report)
+            qDebug() << "make  LU (2) false in VictLine genCorrectedInPost";
+        return false;
+    }
+    if (!LinAlg::forwardSubstitute(4, l.m, b, y, perm)) {
+        if (report)
+            qDebug() << "solve LV (2) false in VictLine genCorrectedInPost";
+        return false;
+    }
+    if (!LinAlg::backSubstitute(4, u.m, y, x, perm)) {
+        if (report)
+            qDebug() << "solve UV (2) false in VictLine genCorrectedInPost";
+        return false;
+    }
+    corrA = x[perm[0]];
+    corrB = x[perm[1]];
+    corrC = x[perm[2]];
+    corrD = x[perm[3]];
+    return true;
+}
+
+void VictLine::genCorrectedInPost(const VictLine &P)
+{
+    correctionValid = false;
+    if (kind != 1 || !(slope > P.slope))
+        return;
+    const double xe = to, x2 = P.to;
+    const double g = P.formValue(xe) - formValue(xe);
+    const double xc = xe - g / (P.slope - slope);
+    double s2, v2;
+    if (xc < x2) {
+        const double tau = (xc - xe) / (x2 - xe);
+        s2 = P.slope * (1 - tau) + slope * tau;
+        v2 = P.formValue(x2) - g * tau;
+    } else {
+        s2 = P.slope;
+        v2 = (P.formValue(x2) - P.formValue(xe) + formValue(x2) + formValue(xe)) / 2;
+    }
+    if (solveCubic(xe, formValue(xe), slope, x2, v2, s2, true)) {
+        correctionValid = true;
+        correctAbove = true;
+    }
+}
+
+void VictLine::genCorrectedInPre(const VictLine &L)
+{
+    correctionValid = false;
+    if (kind != 1 || !(slope > L.slope))
+        return;
+    const double xs = from, x2 = L.from;
+    const double g = formValue(xs) - L.formValue(xs);
+    const double xc = xs - g / (slope - L.slope);
+    double s2, v2;
+    if (xc > x2) {
+        const double tau = (xc - xs) / (x2 - xs);
+        s2 = L.slope * (1 - tau) + slope * tau;
+        v2 = L.formValue(x2) + g * tau;
+    } else {
+        s2 = L.slope;
+        v2 = (L.formValue(x2) - L.formValue(xs) + formValue(x2) + formValue(xs)) / 2;
+    }
+    if (solveCubic(xs, formValue(xs), slope, x2, v2, s2, false)) {
+        correctionValid = true;
+        correctAbove = false;
+    }
+}
+
+bool VictLine::crossesWithin(const VictLine &o, double a, double b) const
+{
+    if (kind == 0 || o.kind == 0)
+        return false;
+    if (slope != o.slope) {
+        const double xc = -(A - o.A) / (slope - o.slope);
+        return xc >= a && xc <= b;
+    }
+    return A == o.A;
+}
