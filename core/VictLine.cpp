@@ -140,18 +140,6 @@ bool VictLine::fitLinear(const Spectrum &s, double f, double t)
     return ok;
 }
 
-double VictLine::correctionValue(double E) const
-{
-    switch (correctionMode) {
-    case 2:
-        return hypScale / (E + hypShift) + (corrA * E + corrB);
-    case 1:
-        return valueAt(E);
-    default:
-        return ((corrA * E + corrB) * E + corrC) * E + corrD;
-    }
-}
-
 void VictLine::genCorrectionInPost(const VictLine &post)
 {
     if (correctionMode == 2)
