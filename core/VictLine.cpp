@@ -49,10 +49,10 @@ void VictLine::residual(const Spectrum &s, bool victoreen)
 
 bool VictLine::fitVictoreen(const Spectrum &s, double f, double t)
 {
-    from = f;
-    to = t;
     if (s.size() < 4)
         return false;
+    from = f;
+    to = t;
     const double off = s.activeOffset();
     const QPointF *pts = s.points.constData();
     const int n = s.size();
@@ -95,10 +95,10 @@ bool VictLine::fitVictoreen(const Spectrum &s, double f, double t)
 
 bool VictLine::fitLinear(const Spectrum &s, double f, double t)
 {
-    from = f;
-    to = t;
     if (s.size() < 3)
         return false;
+    from = f;
+    to = t;
     const double off = s.activeOffset();
     const QPointF *pts = s.points.constData();
     const int n = s.size();
