@@ -1,0 +1,42 @@
+#include "imaging/gui/SelectDataFilesAdditionalSetup.h"
+
+#include <QDebug>
+#include <cmath>
+#include <limits>
+
+namespace {
+// Integer part toward zero; a coordinate that is not finite shows as 0.
+int truncated(double v)
+{
+    if (!std::isfinite(v)) {
+        qDebug() << "Dark area with a coordinate that is not a number:" << v;
+        return 0;
+    }
+    const double t = std::trunc(v);
+    if (t >= std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (t <= std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return int(t);
+}
+} // namespace
+
+SelectDataFilesAdditionalSetup::SelectDataFilesAdditionalSetup(QWidget *parent)
+    : QFrame(parent), dialog(QString(), nullptr)
+{
+    setupUi(this);
+    connect(SetDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::setDarkArea);
+    connect(UpDateDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::updateDarkArea);
+    connect(ClearDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::clearDarkArea);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    connect(SelectErrPsDef, &QPushButton::clicked, &dialog, &QWidget::show);
+}
+
+void SelectDataFilesAdditionalSetup::darkArea(const QRectF &area)
+{
+    DarkArea->setText(QStringLiteral("(%1,%2)-(%3,%4)")
+                          .arg(truncated(area.x()))
+                          .arg(truncated(area.y()))
+                          .arg(truncated(area.x() + area.width()))
+                          .arg(truncated(area.y() + area.height())));
+}

@@ -1,0 +1,50 @@
+#include <QtTest>
+#include "imaging/gui/SelectDataFilesAdditionalSetup.h"
+#include <limits>
+
+class TestAdditionalSetup : public QObject {
+    Q_OBJECT
+private slots:
+    void form()
+    {
+        SelectDataFilesAdditionalSetup s;
+        QCOMPARE(s.windowTitle(), QStringLiteral("Select Data Files Additional Setup"));
+        QCOMPARE(s.SetDA->text(), QStringLiteral("Set Dark Area"));
+        QCOMPARE(s.UpDateDA->text(), QStringLiteral("Up Date"));
+        QCOMPARE(s.ClearDA->text(), QStringLiteral("CLR"));
+        QCOMPARE(s.ClearDA->maximumWidth(), 30);
+        QCOMPARE(s.label->text(), QStringLiteral("Dark Area:"));
+        QCOMPARE(s.DarkArea->text(), QStringLiteral("(-,-)-(-,-)"));
+        QVERIFY(s.ShowLatest->isChecked());
+        QCOMPARE(s.ShowLatest->text(), QStringLiteral("Show Latest Image on Load"));
+        QVERIFY(s.IgnoreLiveFiles->isChecked());
+        QCOMPARE(s.IgnoreLiveFiles->text(), QStringLiteral("Ignore  'Live' file"));
+        QCOMPARE(s.SelectErrPsDef->text(), QStringLiteral("Select Err. Ps. Def."));
+        QVERIFY(s.UseErrPs->isChecked());
+        QCOMPARE(s.UseErrPs->text(), QStringLiteral("Use Err Points Mask"));
+        QVERIFY(s.dialog.testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(s.dialog.fileMode(), QFileDialog::AnyFile);
+        QVERIFY(s.findChild<QFrame *>(QStringLiteral("frame_3")));
+    }
+
+    void darkAreaLabel_data()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("truncated") << QRectF(10.7, 20.2, 5.5, 3.9) << "(10,20)-(16,24)";
+        QTest::newRow("toward zero") << QRectF(-0.5, -1.5, 3, 3) << "(0,-1)-(2,1)";
+        QTest::newRow("not a number") << QRectF(nan, 2, 3, 4) << "(0,2)-(0,6)";
+    }
+    void darkAreaLabel()
+    {
+        QFETCH(QRectF, area);
+        QFETCH(QString, text);
+        SelectDataFilesAdditionalSetup s;
+        s.darkArea(area);
+        QCOMPARE(s.DarkArea->text(), text);
+    }
+};
+
+QTEST_MAIN(TestAdditionalSetup)
+#include "tst_additionalsetup.moc"
