@@ -1,0 +1,506 @@
+#include "analysis/Analyzed2DRes.h"
+#include "core/ColorMaps.h"
+#include "core/ColorWindow.h"
+#include <QDateTime>
+#include <QDebug>
+#include <QSaveFile>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void (*Analyzed2DRes::colorBarRangeUpdater)(double lo, double hi) = nullptr;
+
+namespace {
+// Upper bound of a map's cell count: far beyond any detector, small enough to allocate.
+constexpr qint64 MaxCells = qint64(1) << 28;
+}
+
+Analyzed2DRes::Analyzed2DRes(const QString &aName)
+{
+    setDefaults();
+    name = aName;
+    clear();
+}
+
+Analyzed2DRes::~Analyzed2DRes()
+{
+    freeImage();
+    freeArrays();
+}
+
+void Analyzed2DRes::setDefaults()
+{
+    no = 0;
+    cond.reset();
+    imageMade = false;
+    min = 1e300;
+    max = -1e300;
+    minX = minY = maxX = maxY = 0;
+    scaleMin = 1e300;
+    scaleMax = -1e300;
+    fixedScale = false;
+    useUpperLimit = false;
+    upperLimit = 1.7976931348623157e308;
+    format = QImage::Format_Grayscale8;
+    tiffCount = 0;
+    procMin = 0;
+    procMax = 1;
+    deglitchFactor = 2.0;
+    deglitchRatio = 0.9;
+    showProcessed = false;
+}
+
+qint64 Analyzed2DRes::cells() const
+{
+    if (cond.w <= 0 || cond.h <= 0)
+        return 0;
+    return qint64(cond.w) * cond.h;
+}
+
+void Analyzed2DRes::freeImage()
+{
+    delete image;   // the image is a view over the buffer: delete it first
+    image = nullptr;
+    delete[] imageBuffer;
+    imageBuffer = nullptr;
+}
+
+void Analyzed2DRes::freeArrays()
+{
+    delete[] values;
+    values = nullptr;
+    delete[] processed;
+    processed = nullptr;
+}
+
+void Analyzed2DRes::clear()
+{
+    cond.reset();
+    realloc();
+}
+
+void Analyzed2DRes::setNo(int n) { no = n; }
+
+void Analyzed2DRes::realloc()
+{
+    procMin = 0;
+    procMax = 1;
+    min = 1e300;
+    max = -1e300;
+    freeImage();
+    freeArrays();
+    const qint64 n = cells();
+    if (n > MaxCells) {
+        qWarning() << "Analyzed2DRes" << name << ": grid" << cond.w << "x" << cond.h << "too large, left empty";
+    } else if (n > 0) {
+        values = new double[n]();
+        processed = new double[n]();
+    }
+    imageMade = false;
+    // surfaceFit is cleared here once it is part of the map.
+}
+
+void Analyzed2DRes::setAnalyzeCond(const AnalyzeCond &c)
+{
+    cond = c;
+    realloc();
+}
+
+void Analyzed2DRes::setData(int ix, int iy, int xw, int yw, double t)
+{
+    if (t > max) {
+        max = t;
+        maxX = ix;
+        maxY = iy;
+    }
+    if (t < min) {
+        min = t;
+        minX = ix;
+        minY = iy;
+    }
+    if (values) {
+        AnalyzeCond b = cond;
+        b.x = ix;
+        b.y = iy;
+        b.xw = std::abs(xw);
+        b.yw = std::abs(yw);
+        b.fillBlock(values, t);
+    }
+}
+
+double Analyzed2DRes::blockSum(int ix, int iy, int xw, int yw) const
+{
+    if (!values)
+        return 0;
+    xw = std::abs(xw);
+    yw = std::abs(yw);
+    const int cx0 = std::max(0, ix - xw), cx1 = std::min(cond.w - 1, ix + xw);
+    const int cy0 = std::max(0, iy - yw), cy1 = std::min(cond.h - 1, iy + yw);
+    double s = 0;
+    for (int r = cy0; r <= cy1; ++r)
+        for (int c = cx0; c <= cx1; ++c)
+            s += values[qint64(r) * cond.w + c];
+    return s;
+}
+
+void Analyzed2DRes::renderRange(double &lo, double &hi) const
+{
+    if (fixedScale) {
+        lo = scaleMin;
+        hi = scaleMax;
+    } else if (showProcessed) {
+        lo = procMin;
+        hi = procMax;
+    } else {
+        lo = min;
+        hi = max;
+    }
+}
+
+void Analyzed2DRes::genImg()
+{
+    freeImage();
+    const double *src = showProcessed ? processed : values;
+    if (src) {
+        // The bar's cursors, but always the map's own pixel format: the buffer is sized for it.
+        ColorWindow win = currentColorWindow();
+        if (format != QImage::Format_RGB888)
+            format = QImage::Format_Grayscale8;
+        win.format = format;
+        const int w = cond.w, h = cond.h;
+        imageBuffer = newImageBuffer(format, w, h);
+        if (imageBuffer) {
+            double lo, hi;
+            renderRange(lo, hi);
+            const double span = hi - lo;
+            const int bpl = bytesPerLine(format, w);
+            for (int r = 0; r < h; ++r) {
+                const double *v = src + qint64(r) * w;
+                uchar *out = imageBuffer + qint64(r) * bpl;
+                for (int c = 0; c < w; ++c)
+                    out = win.colorBytes((v[c] - lo) / span, out);
+            }
+            image = newImageOnBuffer(format, imageBuffer, w, h);
+        }
+    }
+    imageMade = image != nullptr;
+    // surfaceFit is solved here once it is part of the map.
+}
+
+QImage *Analyzed2DRes::img() { return image; }
+
+quint16 *Analyzed2DRes::tiffDataForSave(bool fixed, double sMin, double sMax, bool asAnalyzed)
+{
+    const double *src = showProcessed ? processed : values;
+    if (!src)
+        return nullptr;
+    double lo, hi;
+    if (fixed) {
+        lo = sMin;
+        hi = sMax;
+    } else if (showProcessed) {
+        lo = procMin;
+        hi = procMax;
+    } else {
+        lo = min;
+        hi = max;
+    }
+    // A constant map, a map without points and NaN values have no place on the scale: 0.
+    const bool scaled = hi > lo && std::isfinite(hi - lo);
+    auto toWord = [&](double v) -> quint16 {
+        if (!scaled || std::isnan(v))
+            return 0;
+        v = std::clamp(v, lo, hi);
+        return quint16(std::min(65535.0, (v - lo) / (hi - lo) * 65535));
+    };
+    const qint64 n = cells();
+    AnalyzeCond c = cond;
+    qint64 points = n;
+    if (asAnalyzed)
+        points = qint64(c.pointsPerRow()) * c.rows();
+    // As analysed, an area beyond the image can have more points than cells.
+    const qint64 size = std::max(n, points);
+    if (size > MaxCells) {
+        qWarning() << "Analyzed2DRes" << name << ": export of" << size << "values refused";
+        return nullptr;
+    }
+    quint16 *buf = new quint16[size]();
+    if (asAnalyzed) {
+        qint64 k = 0;
+        c.start();
+        do {
+            // Points outside the image keep their place in the grid with 0.
+            buf[k++] = c.inImage() ? toWord(src[qint64(c.y) * c.w + c.x]) : 0;
+        } while (c.next() && k < size);
+        tiffCount = int(k);
+    } else {
+        for (qint64 i = 0; i < n; ++i)
+            buf[i] = toWord(src[i]);
+        tiffCount = int(n);
+    }
+    return buf;
+}
+
+void Analyzed2DRes::setDeglitchConds(double f, double r)
+{
+    deglitchFactor = f;
+    deglitchRatio = r;
+}
+
+void Analyzed2DRes::deglitch()
+{
+    if (!values || !processed)
+        return;
+    const int w = cond.w, h = cond.h;
+    auto v = [&](int x, int y) { return values[qint64(y) * w + x]; };
+    AnalyzeCond c = cond;
+    double sum = 0;
+    int count = 0;
+    c.start();
+    do {
+        if (c.newRow)
+            qDebug() << "deglitch" << c.y;
+        if (!c.inImage())
+            continue;
+        const double e = v(c.x, c.y);
+        double d = 0;
+        int n = 0;
+        if (c.x - c.xStep >= 0 && c.x - c.xStep < w && c.x + c.xStep >= 0 && c.x + c.xStep < w) {
+            d = std::abs(2 * e - v(c.x - c.xStep, c.y) - v(c.x + c.xStep, c.y));
+            n = 1;
+        }
+        if (c.y - c.yStep >= 0 && c.y - c.yStep < h && c.y + c.yStep >= 0 && c.y + c.yStep < h) {
+            d += std::abs(2 * e - v(c.x, c.y - c.yStep) - v(c.x, c.y + c.yStep));
+            n += 1;
+        }
+        if (n > 0)
+            d /= n;
+        c.fillBlock(processed, d);
+        sum += d;
+        ++count;
+    } while (c.next());
+
+    const double threshold = sum / count * deglitchFactor;
+    procMin = 1e300;
+    procMax = -1e300;
+    const double band = (max - min) * deglitchRatio;
+    c.start();
+    do {
+        if (c.newRow)
+            qDebug() << "deglitch 2" << c.y;
+        if (!c.inImage())
+            continue;
+        double e = v(c.x, c.y);
+        if (processed[qint64(c.y) * w + c.x] > threshold && (e < min + band || e > max - band)) {
+            double s = 0;
+            int n = 0;
+            const int nx[4] = {c.x - c.xStep, c.x + c.xStep, c.x, c.x};
+            const int ny[4] = {c.y, c.y, c.y - c.yStep, c.y + c.yStep};
+            for (int i = 0; i < 4; ++i) {
+                if (nx[i] >= 0 && nx[i] < w && ny[i] >= 0 && ny[i] < h) {
+                    s += v(nx[i], ny[i]);
+                    ++n;
+                }
+            }
+            if (n > 0)
+                e = s / n;
+        }
+        procMin = std::min(procMin, e);
+        procMax = std::max(procMax, e);
+        c.fillBlock(processed, e);
+    } while (c.next());
+    if (showProcessed)
+        genImg();
+}
+
+void Analyzed2DRes::deglitch2(double limit)
+{
+    if (!values || !processed)
+        return;
+    const int w = cond.w, h = cond.h;
+    auto v = [&](int x, int y) { return values[qint64(y) * w + x]; };
+    AnalyzeCond c = cond;
+    double sum = 0;
+    int count = 0;
+    c.start();
+    do {
+        if (c.newRow)
+            qDebug() << "deglitch2" << c.y;
+        if (!c.inImage())
+            continue;
+        const double t = v(c.x, c.y);
+        if (std::abs(t) < limit) {
+            sum += t;
+            ++count;
+        }
+    } while (c.next());
+    const double m = sum / (count > 0 ? count : 1);
+
+    procMin = 1e300;
+    procMax = -1e300;
+    c.start();
+    do {
+        if (c.newRow)
+            qDebug() << "deglitch 2" << c.y;
+        if (!c.inImage())
+            continue;
+        double t = v(c.x, c.y);
+        if (std::abs(t - m) > limit) {
+            double s = 0;
+            int n = 0;
+            for (int j = -1; j <= 1; ++j) {
+                for (int i = -1; i <= 1; ++i) {
+                    const int x = c.x + i * c.xStep, y = c.y + j * c.yStep;
+                    if ((i == 0 && j == 0) || x < 0 || x >= w || y < 0 || y >= h)
+                        continue;
+                    const double u = v(x, y);
+                    if (std::abs(u - m) < limit) {
+                        s += u;
+                        ++n;
+                    }
+                }
+            }
+            t = n > 0 ? s / n : 0;
+        }
+        procMin = std::min(procMin, t);
+        procMax = std::max(procMax, t);
+        c.fillBlock(processed, t);
+    } while (c.next());
+    if (showProcessed)
+        genImg();
+}
+
+void Analyzed2DRes::copyProc2Data()
+{
+    if (!values || !processed)
+        return;
+    std::memcpy(values, processed, size_t(cells()) * sizeof(double));
+    min = procMin;
+    max = procMax;
+}
+
+void Analyzed2DRes::selectProcImg(bool f)
+{
+    showProcessed = f;
+    genImg();
+}
+
+void Analyzed2DRes::setUpperLimit(bool useLimit, double limitVal)
+{
+    useUpperLimit = useLimit;
+    upperLimit = limitVal;
+    genImg();
+}
+
+void Analyzed2DRes::updateColorBar()
+{
+    if (!colorBarRangeUpdater)
+        return;
+    double lo, hi;
+    renderRange(lo, hi);
+    colorBarRangeUpdater(lo, hi);
+}
+
+void Analyzed2DRes::setFixedScale(bool f)
+{
+    fixedScale = f;
+    genImg();
+    updateColorBar();
+}
+
+void Analyzed2DRes::setScale(double lo, double hi)
+{
+    scaleMin = lo;
+    scaleMax = hi;
+    genImg();
+    updateColorBar();
+}
+
+void Analyzed2DRes::copyFrom(const Analyzed2DRes *other)
+{
+    if (!other || other == this)
+        return;
+    no = other->no;
+    name = other->name;
+    cond = other->cond;
+    imageMade = other->imageMade;
+    format = other->format;
+    min = other->min;
+    max = other->max;
+    scaleMin = other->scaleMin;
+    scaleMax = other->scaleMax;
+    fixedScale = other->fixedScale;
+    procMin = other->procMin;
+    procMax = other->procMax;
+    deglitchFactor = other->deglitchFactor;
+    deglitchRatio = other->deglitchRatio;
+    showProcessed = other->showProcessed;
+    freeImage();
+    freeArrays();
+    if (!imageMade)
+        return;
+    const qint64 n = cells();
+    if (other->values) {
+        values = new double[n];
+        std::memcpy(values, other->values, size_t(n) * sizeof(double));
+    }
+    if (other->processed) {
+        processed = new double[n];
+        std::memcpy(processed, other->processed, size_t(n) * sizeof(double));
+    }
+    if (other->imageBuffer) {
+        const qint64 bytes = qint64(bytesPerLine(format, cond.w)) * cond.h;
+        imageBuffer = new uchar[bytes];
+        std::memcpy(imageBuffer, other->imageBuffer, size_t(bytes));
+        image = newImageOnBuffer(format, imageBuffer, cond.w, cond.h);
+    }
+    imageMade = image != nullptr;
+}
+
+void Analyzed2DRes::writeTextHeader(QTextStream &out, bool comma, bool xyRows)
+{
+    out << "## 240301\n";
+    out << "## Quorvex Analyzed 2D Result\n";
+    out << "# Date    : " << QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm:ss.zzz") << "\n";
+    out << "## Energy : \n";
+    out << "# Format1 : " << (xyRows ? "XYZ" : "VVV") << "\n";
+    out << "# Format2 : " << (comma ? "CSV" : "SPACE-Separated") << "\n";
+    out << "# X-NUM " << cond.pointsPerRow() << "\n";
+    out << "# Y-NUM " << cond.rows() << "\n";
+    out << "## End of Header ##\n";
+}
+
+QString Analyzed2DRes::saveAsText(QFileInfo file, bool comma, bool xyRows)
+{
+    QSaveFile f(file.filePath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+        qDebug() << "Can't open" << file.filePath();
+        return QString();
+    }
+    QTextStream out(&f);
+    writeTextHeader(out, comma, xyRows);
+    const QString sep = comma ? "," : " ";
+    cond.start();
+    do {
+        // Points outside the image (or of a map without arrays) keep their place with 0.
+        const double v = cond.inImage() && values ? values[qint64(cond.y) * cond.w + cond.x] : 0.0;
+        if (xyRows) {
+            out << QString(comma ? "%1,%2,%3\n" : "%1 %2 %3\n").arg(cond.x).arg(cond.y).arg(v);
+        } else {
+            if (cond.newRow)
+                out << "\n";
+            else
+                out << sep;
+            out << QString("%1").arg(v);
+        }
+    } while (cond.next());
+    if (!xyRows)
+        out << "\n";
+    out.flush();
+    if (out.status() != QTextStream::Ok || !f.commit()) {
+        qDebug() << "Can't write" << file.filePath();
+        return QString();
+    }
+    return f.fileName();
+}
