@@ -14,6 +14,17 @@ void (*Analyzed2DRes::colorBarRangeUpdater)(double lo, double hi) = nullptr;
 namespace {
 // Upper bound of a map's cell count: far beyond any detector, small enough to allocate.
 constexpr qint64 MaxCells = qint64(1) << 28;
+
+// The grey entry that ColorWindow::colorBytes writes for distinct cursors (the grey table is
+// the identity), inlined for the per-pixel loop.
+inline uchar greyByte(const ColorWindow &win, double x)
+{
+    double g = (x - win.lowerCursor) / (win.upperCursor - win.lowerCursor);
+    g = g > 0 ? g : 0;   // NaN compares false: entry 0, as in the table
+    g = g < 1 ? g : 1;
+    const int i = int(g * 256.0);   // 0 <= g <= 1: truncation is safe
+    return uchar(i < 255 ? i : 255);
+}
 }
 
 Analyzed2DRes::Analyzed2DRes(const QString &aName)
@@ -175,11 +186,17 @@ void Analyzed2DRes::genImg()
             renderRange(lo, hi);
             const double span = hi - lo;
             const int bpl = bytesPerLine(format, w);
+            const bool grey = format == QImage::Format_Grayscale8 && win.lowerCursor != win.upperCursor;
             for (int r = 0; r < h; ++r) {
                 const double *v = src + qint64(r) * w;
                 uchar *out = imageBuffer + qint64(r) * bpl;
-                for (int c = 0; c < w; ++c)
-                    out = win.colorBytes((v[c] - lo) / span, out);
+                if (grey) {
+                    for (int c = 0; c < w; ++c)
+                        out[c] = greyByte(win, (v[c] - lo) / span);
+                } else {
+                    for (int c = 0; c < w; ++c)
+                        out = win.colorBytes((v[c] - lo) / span, out);
+                }
             }
             image = newImageOnBuffer(format, imageBuffer, w, h);
         }

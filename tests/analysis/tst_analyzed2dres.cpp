@@ -109,6 +109,40 @@ private slots:
         QCOMPARE(QByteArray((const char *)m.imageBuffer, 4), QByteArray((const char *)expected, 4));
     }
 
+    // The per-pixel loop must give exactly the colour window's grey entries, NaN and
+    // infinities included, whatever the cursors.
+    void renderMatchesColorWindow_data()
+    {
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::newRow("full") << 0.0 << 1.0;
+        QTest::newRow("narrow") << 0.3 << 0.35;
+        QTest::newRow("inverted") << 0.9 << 0.1;
+        QTest::newRow("threshold") << 0.5 << 0.5;
+    }
+    void renderMatchesColorWindow()
+    {
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        ColorWindow w;
+        w.lowerCursor = lower;
+        w.upperCursor = upper;
+        publishColorWindow(w);
+        Values v;
+        for (int i = 0; i <= 300; ++i)
+            v << -0.1 + i * 0.004;
+        v << std::nan("") << HUGE_VAL << -HUGE_VAL << 1.0 / 256 << 255.0 / 256 << 0.5;
+        Analyzed2DRes m;
+        fill(m, v.size(), 1, v);
+        m.setScale(0, 1);
+        m.setFixedScale(true);
+        for (int i = 0; i < v.size(); ++i) {
+            uchar expected[3] = {99, 99, 99};
+            w.colorBytes(v.at(i), expected);
+            QCOMPARE(int(m.imageBuffer[i]), int(expected[0]));
+        }
+    }
+
     void renderRanges()
     {
         Analyzed2DRes m;
