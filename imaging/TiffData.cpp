@@ -178,6 +178,35 @@ double TiffData::areaMean(const QRectF &rect) const
     return sum / (double(W + 1) * double(H + 1));
 }
 
+namespace {
+// Colour bytes of the sample values lo .. lo + n - 1. The colour is a monotone step function
+// of the value (the window is linear, the tables run through distinct colours in order), so
+// equal colours at both ends of an interval fill it; only the steps are searched.
+void fillColorTable(const ColorWindow &w, int lo, int n, double minV, double range, int bpp, uchar *lut)
+{
+    auto colorAt = [&](int k) { w.colorBytes((k + lo - minV) / range, lut + size_t(k) * bpp); };
+    std::vector<std::pair<int, int>> todo;
+    colorAt(0);
+    colorAt(n - 1);
+    todo.emplace_back(0, n - 1);
+    while (!todo.empty()) {
+        const auto [a, b] = todo.back();
+        todo.pop_back();
+        if (b - a < 2)
+            continue;
+        if (std::memcmp(lut + size_t(a) * bpp, lut + size_t(b) * bpp, size_t(bpp)) == 0) {
+            for (int k = a + 1; k < b; ++k)
+                std::memcpy(lut + size_t(k) * bpp, lut + size_t(a) * bpp, size_t(bpp));
+            continue;
+        }
+        const int m = a + (b - a) / 2;
+        colorAt(m);
+        todo.emplace_back(a, m);
+        todo.emplace_back(m, b);
+    }
+}
+}
+
 QImage *TiffData::makeImage() { return makeImage(currentColorWindow()); }
 
 QImage *TiffData::makeImage(const ColorWindow &window)
@@ -214,22 +243,30 @@ QImage *TiffData::makeImage(const ColorWindow &window)
         const int lo = int(minValue);
         const int n = int(maxValue) - lo + 1;
         std::vector<uchar> lut(size_t(n) * size_t(bpp));
-        for (int v = 0; v < n; ++v)
-            w.colorBytes((v + lo - minValue) / range, &lut[size_t(v) * bpp]);
+        fillColorTable(w, lo, n, minValue, range, bpp, lut.data());
         for (int i = 0; i < height; ++i) {
             const quint16 *s = static_cast<const quint16 *>(rows.at(i));
             uchar *p = displayBuffer + qint64(i) * bpl;
-            for (int j = 0; j < width; ++j, p += bpp) {
-                const int k = int(s[j]) - lo;
-                if (k >= 0 && k < n) {
-                    if (bpp == 1)
-                        *p = lut[size_t(k)];
-                    else
-                        std::memcpy(p, &lut[size_t(k) * bpp], size_t(bpp));
-                } else {   // changed after the range was taken (repair, setValue)
-                    w.colorBytes((s[j] - minValue) / range, p);
+            const unsigned un = unsigned(n);
+            bool outside = false;
+            if (bpp == 1) {
+                const uchar *t = lut.data();
+                for (int j = 0; j < width; ++j) {
+                    unsigned k = unsigned(int(s[j]) - lo);
+                    outside |= k >= un;
+                    p[j] = t[k < un ? k : 0];
+                }
+            } else {
+                for (int j = 0; j < width; ++j) {
+                    unsigned k = unsigned(int(s[j]) - lo);
+                    outside |= k >= un;
+                    std::memcpy(p + size_t(j) * bpp, &lut[size_t(k < un ? k : 0) * bpp], size_t(bpp));
                 }
             }
+            if (outside)   // samples changed after the range was taken (setValue)
+                for (int j = 0; j < width; ++j)
+                    if (unsigned(int(s[j]) - lo) >= un)
+                        w.colorBytes((s[j] - minValue) / range, p + size_t(j) * bpp);
         }
     } else {
         for (int i = 0; i < height; ++i) {

@@ -7,6 +7,9 @@
 #include <QtEndian>
 #include <cmath>
 #include <tiffio.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 // libtiff takes the name in the local 8-bit encoding of the file system.
@@ -25,6 +28,47 @@ void updateRange(const T *s, int n, double &lo, double &hi)
     lo = std::min(lo, double(mn));
     hi = std::max(hi, double(mx));
 }
+
+#ifdef __SSE2__
+// Rows are read at disk speed; the range over them must keep up.
+template<>
+void updateRange<quint16>(const quint16 *s, int n, double &lo, double &hi)
+{
+    if (n < 16) {
+        quint16 mn = s[0], mx = s[0];
+        for (int i = 1; i < n; ++i) {
+            mn = std::min(mn, s[i]);
+            mx = std::max(mx, s[i]);
+        }
+        lo = std::min(lo, double(mn));
+        hi = std::max(hi, double(mx));
+        return;
+    }
+    // Unsigned 16-bit min/max through the signed SSE2 operations on values offset by 0x8000.
+    const __m128i bias = _mm_set1_epi16(short(0x8000));
+    __m128i vmin = _mm_set1_epi16(0x7fff), vmax = _mm_set1_epi16(short(0x8000));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), bias);
+        vmin = _mm_min_epi16(vmin, v);
+        vmax = _mm_max_epi16(vmax, v);
+    }
+    alignas(16) qint16 a[8], b[8];
+    _mm_store_si128(reinterpret_cast<__m128i *>(a), vmin);
+    _mm_store_si128(reinterpret_cast<__m128i *>(b), vmax);
+    int mn = 0xffff, mx = 0;
+    for (int k = 0; k < 8; ++k) {
+        mn = std::min(mn, (a[k] ^ 0x8000) & 0xffff);
+        mx = std::max(mx, (b[k] ^ 0x8000) & 0xffff);
+    }
+    for (; i < n; ++i) {
+        mn = std::min(mn, int(s[i]));
+        mx = std::max(mx, int(s[i]));
+    }
+    lo = std::min(lo, double(mn));
+    hi = std::max(hi, double(mx));
+}
+#endif
 
 bool sizeAcceptable(qint64 w, qint64 h)
 {

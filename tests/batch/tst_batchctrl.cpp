@@ -208,8 +208,7 @@ private slots:
         editor(w)->setPlainText(QStringLiteral("seek_image 1\nseek_image 2"));
         click(w, "Exec");
         QTRY_COMPARE(ex.words.size(), 1);
-        click(w, "Stop");
-        QTest::qWait(50);   // let the Stop reach the batch thread before the completion
+        click(w, "Stop");   // queued ahead of the completion below
         ex.reply();
         QTest::qWait(100);
         QCOMPARE(ex.words.size(), 1);

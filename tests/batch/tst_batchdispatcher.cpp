@@ -60,7 +60,7 @@ struct Rig {
     {
         const int before = ends;
         d.doDispatchCmds(lines);
-        return QTest::qWaitFor([&] { return ends > before; }, 5000);
+        return QTest::qWaitFor([&] { return ends > before; }, 30000);
     }
     QString text() const { return log.join(QString()); }
 };

@@ -184,6 +184,35 @@ private slots:
         QCOMPARE(qGray(img->pixel(0, 0)), 0);
         QCOMPARE(qGray(img->pixel(2, 0)), int(200.0 / 300 * 256));
     }
+    void makeImageMatchesTheWindow_data()
+    {
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::newRow("narrow") << 0.3 << 0.7;
+        QTest::newRow("inverted") << 0.8 << 0.1;
+        QTest::newRow("threshold") << 0.5 << 0.5;
+    }
+    void makeImageMatchesTheWindow()
+    {
+        // Every value of a wide 16-bit range gets the grey of the bar's formula.
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QVector<quint16> v(3000);
+        for (int i = 0; i < v.size(); ++i)
+            v[i] = quint16(17 + i * 21);
+        std::unique_ptr<TiffData> d(u16Frame(v.size(), 1, v));
+        d->setValue(5, 0, 3);   // below the range taken at reading
+        ColorWindow w;
+        w.lowerCursor = lower;
+        w.upperCursor = upper;
+        QImage *img = d->makeImage(w);
+        for (int i = 0; i < v.size(); ++i) {
+            const double n = (d->value(i, 0) - d->minValue) / (d->maxValue - d->minValue);
+            double g = lower == upper ? (n > lower ? 1.0 : 0.0) : (n - lower) / (upper - lower);
+            g = qBound(0.0, g, 1.0);
+            QCOMPARE(qGray(img->pixel(i, 0)), qBound(0, int(std::trunc(g * 256)), 255));
+        }
+    }
     void makeImageFlatAndEmpty()
     {
         std::unique_ptr<TiffData> d(u16Frame(2, 2, {5, 5, 5, 5}));
