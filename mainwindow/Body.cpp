@@ -39,7 +39,9 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     CurrentColorBar = CBar;
     CBar->publish();
 
+    // The bar button shows its text rotated; the form's placeholder would overlap it.
     CBarAll->inner.setText(tr("Set All"));
+    CBarAll->setText(QString());
     dispSourceGroup.addButton(ShowData, 0);
     dispSourceGroup.addButton(ShowI0, 1);
     dispSourceGroup.addButton(ShowShiftMap, 2);
