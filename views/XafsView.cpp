@@ -83,7 +83,14 @@ void XafsView::applyXRange()
     xMax = fullXMax = xafsSpectrum.maxX - o;
 }
 
-void XafsView::addRefSpectrum(XafsSpectrum *s) { refSpectra.append(s); }
+void XafsView::addRefSpectrum(XafsSpectrum *s)
+{
+    if (!s) {
+        qWarning() << "xafs view : null reference spectrum ignored";
+        return;
+    }
+    refSpectra.append(s);
+}
 
 int XafsView::addOwnedRefSpectrum(const XafsSpectrum &s)
 {
