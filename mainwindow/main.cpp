@@ -1,14 +1,22 @@
+#include "core/ConfigParams.h"
+#include "core/Globals.h"
 #include "mainwindow/Body.h"
+#include "mainwindow/Startup.h"
 #include <QApplication>
+#include <QDir>
 #include <QTranslator>
 
 int main(int argc, char **argv)
 {
+    initGlobals();
+    MainConfig.init(argc, argv, false, "config.cfg", {"-c", "-config"});
     QApplication app(argc, argv);
     QTranslator translator;
     QApplication::setStyle("Fusion");
 
-    if (translator.load(":/Quorvex_ja_JP"))
+    MainConfig.readFile(startupConfigPath(MainConfig, QCoreApplication::applicationDirPath()));
+    const StartupOptions options = applyStartupKeys(MainConfig);
+    if (!options.noTranslation && translator.load(":/Quorvex_ja_JP"))
         app.installTranslator(&translator);
 
     int result = 0;

@@ -10,12 +10,18 @@
 // the window's closing.
 class TestBody : public QObject {
     Q_OBJECT
+    Body *body = nullptr;   // one window for the checks that only read it
+
 private slots:
+    void initTestCase() { body = new Body; }
+    void cleanupTestCase() { delete body; }
+
     void formDefaults_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::newRow("element") << "SuggestingElm" << "Cu";
+        QTest::newRow("suggested edge from the table") << "SuggestingEeV" << "8984.36";
         QTest::newRow("pre") << "DPreE" << "-20";
         QTest::newRow("post") << "DPostS" << "20";
         QTest::newRow("jump sigma") << "ThJumpSigma" << "1";
@@ -41,8 +47,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        Body b;
-        QWidget *w = b.findChild<QWidget *>(name);
+        QWidget *w = body->findChild<QWidget *>(name);
         QVERIFY2(w, qPrintable(name));
         QString actual;
         if (auto *e = qobject_cast<QLineEdit *>(w))
@@ -56,7 +61,7 @@ private slots:
 
     void formStates()
     {
-        Body b;
+        Body &b = *body;
         QCOMPARE(b.objectName(), QString("Body"));
         QCOMPARE(b.size(), QSize(1032, 1031));
         QCOMPARE(b.windowTitle(), QString("Quorvex"));
@@ -131,6 +136,20 @@ private slots:
         QCOMPARE(b.darkExpTime(), 0.0);
         b.SuggestingEeV->setText("8979.5");
         QCOMPARE(b.suggestingEeV(), 8979.5);
+    }
+
+    // The suggestion follows the element and the edge; an unknown symbol changes nothing.
+    void edgeSuggestion()
+    {
+        Body b;
+        b.SuggestingEdge->setCurrentIndex(3);
+        QCOMPARE(b.SuggestingEeV->text(), QString("935"));
+        b.SuggestingElm->setText("Xx");
+        emit b.SuggestingElm->editingFinished();
+        QCOMPARE(b.SuggestingEeV->text(), QString("935"));
+        b.SuggestingElm->setText("Cu");
+        b.SuggestingEdge->setCurrentIndex(0);
+        QCOMPARE(b.SuggestingEeV->text(), QString("8984.36"));
     }
 
     void closingEmitsFinishing()

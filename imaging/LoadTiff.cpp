@@ -1,0 +1,127 @@
+#include "imaging/LoadTiff.h"
+#include <QDebug>
+#include <QMutexLocker>
+
+LoadSnapshot LoadSnapshot::take(const ErrPoints *panelList)
+{
+    LoadSnapshot s;
+    if (panelList)
+        s.repair.list = *panelList;
+    s.repair.globalInUse = GlobalErrPoints.inUse;
+    s.colorWindow = currentColorWindow();
+    return s;
+}
+
+LoadTiff::LoadTiff()
+{
+    qRegisterMetaType<QStringList>("QStringList");
+    qRegisterMetaType<ErrPoints *>("ErrPoints*");
+    qRegisterMetaType<TiffData *>("TiffData*");
+    qRegisterMetaType<EX_CMD_ID>("EX_CMD_ID");
+    qRegisterMetaType<LoadSnapshot>("LoadSnapshot");
+    connect(this, &LoadTiff::loadStart, this, &LoadTiff::treatQues);
+    connect(this, &LoadTiff::loadNext, this, &LoadTiff::treatQues);
+}
+
+void LoadTiff::loadTiffs(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
+                         ErrPoints *errPs, EX_CMD_ID loadCmdId, LoadSnapshot snapshot, int generation)
+{
+    if (generation != gen.load()) {
+        qDebug() << "LoadTiff: request of a stopped load dropped," << files.size() << "files";
+        return;
+    }
+    LoadRequest r;
+    r.files = files;
+    r.ignoreLive = ignoreLive;
+    r.skip = skip < 1 ? 1 : skip;   // a step below 1 would never reach the end
+    r.cutFirst = cutFirst < 0 ? 0 : cutFirst;
+    r.cutLast = cutLast < 0 ? 0 : cutLast;
+    r.errPs = errPs;
+    r.loadCmdId = loadCmdId;
+    r.snapshot = snapshot;
+    r.generation = generation;
+    bool start = false;
+    {
+        QMutexLocker lock(&mutex);
+        r.serial = ++serialCounter;
+        queue.append(r);
+        if (!busy.load()) {
+            busy = true;
+            nextIndex = queue.first().cutFirst;
+            start = true;
+        }
+    }
+    if (start)
+        emit loadNext();
+}
+
+void LoadTiff::treatQues()
+{
+    // One file per step, as a loop: the stack does not grow with the number of files.
+    while (step()) {
+    }
+}
+
+bool LoadTiff::step()
+{
+    LoadRequest r;
+    int idx;
+    {
+        QMutexLocker lock(&mutex);
+        if (queue.isEmpty())
+            return false;
+        r = queue.first();
+        idx = nextIndex;
+    }
+    const int n = int(r.files.size());
+    // No file at the first index (an empty list or a cut beyond it): done, like an
+    // empty request, so a waiting batch goes on.
+    if (idx < 0 || idx >= n)
+        return endRequest(r.serial);
+
+    const QString &name = r.files.at(idx);
+    if (!(r.ignoreLive && name.contains(QLatin1String("Live")))) {
+        auto *d = new TiffData;
+        if (d->load(name, r.errPs, r.snapshot.repair, r.snapshot.colorWindow) && r.generation == gen.load())
+            emit loaded(d, idx, n, r.generation);
+        else
+            delete d;
+    }
+    {
+        QMutexLocker lock(&mutex);
+        if (queue.isEmpty() || queue.first().serial != r.serial)
+            return false;   // stopped while the file was read
+        const qint64 next = qint64(idx) + r.skip;
+        if (next < qint64(n) - r.cutLast) {
+            nextIndex = int(next);
+            return true;
+        }
+    }
+    return endRequest(r.serial);
+}
+
+bool LoadTiff::endRequest(quint64 serial)
+{
+    EX_CMD_ID id;
+    {
+        QMutexLocker lock(&mutex);
+        if (queue.isEmpty() || queue.first().serial != serial)
+            return false;
+        id = queue.takeFirst().loadCmdId;
+        if (!queue.isEmpty()) {
+            nextIndex = queue.first().cutFirst;
+            return true;
+        }
+        busy = false;
+    }
+    emit finishLoadFiles(id);
+    return false;
+}
+
+void LoadTiff::stop()
+{
+    QMutexLocker lock(&mutex);
+    ++gen;
+    queue.clear();
+    busy = false;
+}

@@ -1,0 +1,310 @@
+#include "imaging/TiffData.h"
+#include "core/Spectrum.h"
+#include <QDebug>
+#include <QFile>
+#include <cmath>
+#include <tiffio.h>
+#include <vector>
+
+TiffData::TiffData() : errPoints(&GlobalErrPoints) {}
+
+TiffData::~TiffData() { clear(); }
+
+void TiffData::freeRows()
+{
+    for (void *r : std::as_const(rows)) {
+        switch (pixelType) {
+        case TiffU16: _TIFFfree(r); break;
+        case RawU16: delete[] static_cast<quint16 *>(r); break;
+        case RawU32: delete[] static_cast<quint32 *>(r); break;
+        case Float32: delete[] static_cast<float *>(r); break;
+        case NoData: break;
+        }
+    }
+    rows.clear();
+    pixelType = NoData;
+}
+
+void TiffData::clear()
+{
+    freeRows();
+    delete displayImage;
+    displayImage = nullptr;
+    delete[] displayBuffer;
+    displayBuffer = nullptr;
+}
+
+void TiffData::resetRange()
+{
+    minValue = std::numeric_limits<double>::max();
+    maxValue = -std::numeric_limits<double>::max();
+}
+
+bool TiffData::load(const QString &fName, ErrPoints *errPs)
+{
+    if (errPs)
+        errPoints = errPs;
+    RepairSettings repair;
+    if (errPoints)
+        repair.list = *errPoints;
+    repair.globalInUse = GlobalErrPoints.inUse;
+    return loadWith(fName, repair, currentColorWindow());
+}
+
+bool TiffData::load(const QString &fName, ErrPoints *errPs, const RepairSettings &repair,
+                    const ColorWindow &window)
+{
+    if (errPs)
+        errPoints = errPs;   // kept for the owner; the read itself uses the copy
+    return loadWith(fName, repair, window);
+}
+
+bool TiffData::loadWith(const QString &fName, const RepairSettings &repair, const ColorWindow &window)
+{
+    QFile f(fName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qDebug() << "Can not open (1)" << fName;
+        return false;
+    }
+    const QByteArray head = f.read(15);
+    f.close();
+    if (head.size() < 15) {
+        qDebug() << "Error on reading file (1)" << fName;
+        return false;
+    }
+    bool ok = false;
+    if (head.startsWith("II") || head.startsWith("MM")) {
+        ok = readTiff(fName);
+        if (ok && repair.globalInUse)
+            repairErrPoints(repair.list);
+    } else if (head.startsWith("IM")) {
+        ok = readIM(fName);
+        if (ok && repair.list.inUse)
+            repairErrPoints(repair.list);
+    } else if (QString::fromUtf8(head).left(11) == QLatin1String("#VRKT-CTImg")) {
+        ok = readCTImg(fName);   // text images are never repaired
+    } else {
+        return false;
+    }
+    if (ok)
+        makeImage(window);
+    return ok;
+}
+
+double TiffData::value(int x, int y) const
+{
+    const qint64 ix = qint64(x) - shiftX;
+    const qint64 iy = qint64(y) - shiftY;
+    if (iy < 0 || iy >= height || iy >= rows.size() || ix < 0 || ix >= width)
+        return 0;
+    const void *r = rows.at(int(iy));
+    switch (pixelType) {
+    case TiffU16:
+    case RawU16: return static_cast<const quint16 *>(r)[ix];
+    case RawU32: return static_cast<const quint32 *>(r)[ix];
+    case Float32: return static_cast<const float *>(r)[ix];
+    case NoData: break;
+    }
+    return 0;
+}
+
+namespace {
+// Low bits of the value truncated toward zero, as a two's complement integer would keep
+// them; defined for every finite value.
+double wrapTo(double v, double modulus)
+{
+    double m = std::fmod(std::trunc(v), modulus);
+    if (m < 0)
+        m += modulus;
+    return m;
+}
+}
+
+void TiffData::setValue(int x, int y, double v)
+{
+    const qint64 ix = qint64(x) - shiftX;
+    const qint64 iy = qint64(y) - shiftY;
+    if (iy < 0 || iy >= height || iy >= rows.size() || ix < 0 || ix >= width)
+        return;
+    if (!std::isfinite(v)) {
+        qDebug() << "TiffData::setValue: not a finite value at" << x << y << ", stored 0";
+        v = 0;
+    }
+    void *r = rows[int(iy)];
+    switch (pixelType) {
+    case TiffU16:
+    case RawU16: static_cast<quint16 *>(r)[ix] = quint16(wrapTo(v, 65536.0)); break;
+    case RawU32: static_cast<quint32 *>(r)[ix] = quint32(wrapTo(v, 4294967296.0)); break;
+    case Float32: static_cast<float *>(r)[ix] = float(v); break;
+    case NoData: break;
+    }
+}
+
+double TiffData::boxSum(int x, int y, int dx, int dy) const
+{
+    const qint64 hx = std::abs(qint64(dx));
+    const qint64 hy = std::abs(qint64(dy));
+    // Only the part of the box over the frame adds anything.
+    const qint64 y0 = std::max<qint64>(qint64(y) - hy, qint64(shiftY));
+    const qint64 y1 = std::min<qint64>(qint64(y) + hy, qint64(shiftY) + height - 1);
+    const qint64 x0 = std::max<qint64>(qint64(x) - hx, qint64(shiftX));
+    const qint64 x1 = std::min<qint64>(qint64(x) + hx, qint64(shiftX) + width - 1);
+    double sum = 0;
+    for (qint64 j = y0; j <= y1; ++j)
+        for (qint64 i = x0; i <= x1; ++i)
+            sum += value(int(i), int(j));
+    return sum;
+}
+
+double TiffData::areaMean(const QRectF &rect) const
+{
+    // A band dragged up or left has a negative size: take its normal form.
+    const QRectF r = rect.normalized();
+    const double lim = 1e12;
+    if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width())
+        || !std::isfinite(r.height()) || std::abs(r.x()) > lim || std::abs(r.y()) > lim
+        || r.width() > lim || r.height() > lim) {
+        qDebug() << "TiffData::areaMean: unusable area" << rect;
+        return 0;
+    }
+    const qint64 X = qint64(r.x()), Y = qint64(r.y());
+    const qint64 W = qint64(r.width()), H = qint64(r.height());
+    const qint64 y0 = std::max<qint64>(Y, shiftY), y1 = std::min<qint64>(Y + H, qint64(shiftY) + height - 1);
+    const qint64 x0 = std::max<qint64>(X, shiftX), x1 = std::min<qint64>(X + W, qint64(shiftX) + width - 1);
+    double sum = 0;
+    for (qint64 j = y0; j <= y1; ++j)
+        for (qint64 i = x0; i <= x1; ++i)
+            sum += value(int(i), int(j));
+    return sum / (double(W + 1) * double(H + 1));
+}
+
+QImage *TiffData::makeImage() { return makeImage(currentColorWindow()); }
+
+QImage *TiffData::makeImage(const ColorWindow &window)
+{
+    delete displayImage;
+    displayImage = nullptr;
+    delete[] displayBuffer;
+    displayBuffer = nullptr;
+    if (width < 1 || height < 1 || rows.size() < height)
+        return nullptr;
+    const int bpl = bytesPerLine(displayFormat, width);
+    if (qint64(bpl) * height > std::numeric_limits<int>::max())
+        return nullptr;
+    displayBuffer = newImageBuffer(displayFormat, width, height);
+    if (!displayBuffer)
+        return nullptr;
+    // The buffer has the layout of the display format; never let a bar in another format
+    // write more bytes per pixel than it holds.
+    ColorWindow w = window;
+    w.format = displayFormat;
+    const int bpp = bytesPerPixelOf(displayFormat);
+    const double range = maxValue - minValue;
+
+    if (!(range != 0) || !std::isfinite(range)) {
+        const uchar *first = displayFormat == QImage::Format_RGB888 ? hotColorAt(0) : greyColorAt(0);
+        for (int i = 0; i < height; ++i) {
+            uchar *p = displayBuffer + qint64(i) * bpl;
+            for (int j = 0; j < width; ++j, p += bpp)
+                std::memcpy(p, first, size_t(bpp));
+        }
+    } else if ((pixelType == TiffU16 || pixelType == RawU16) && shiftX == 0 && shiftY == 0
+               && minValue >= 0 && maxValue <= 65535) {
+        // 16-bit samples: one table entry per value in range instead of a division per pixel.
+        const int lo = int(minValue);
+        const int n = int(maxValue) - lo + 1;
+        std::vector<uchar> lut(size_t(n) * size_t(bpp));
+        for (int v = 0; v < n; ++v)
+            w.colorBytes((v + lo - minValue) / range, &lut[size_t(v) * bpp]);
+        for (int i = 0; i < height; ++i) {
+            const quint16 *s = static_cast<const quint16 *>(rows.at(i));
+            uchar *p = displayBuffer + qint64(i) * bpl;
+            for (int j = 0; j < width; ++j, p += bpp) {
+                const int k = int(s[j]) - lo;
+                if (k >= 0 && k < n) {
+                    if (bpp == 1)
+                        *p = lut[size_t(k)];
+                    else
+                        std::memcpy(p, &lut[size_t(k) * bpp], size_t(bpp));
+                } else {   // changed after the range was taken (repair, setValue)
+                    w.colorBytes((s[j] - minValue) / range, p);
+                }
+            }
+        }
+    } else {
+        for (int i = 0; i < height; ++i) {
+            uchar *p = displayBuffer + qint64(i) * bpl;
+            for (int j = 0; j < width; ++j)
+                p = w.colorBytes((value(j, i) - minValue) / range, p);
+        }
+    }
+    displayImage = newImageOnBuffer(displayFormat, displayBuffer, width, height);
+    return displayImage;
+}
+
+void TiffData::repairErrPoints(const ErrPoints &list)
+{
+    for (const QPoint &pt : list.points) {
+        // The list holds detector positions; the frame starts at the header offsets.
+        const qint64 fx = qint64(pt.x()) - xOffset;
+        const qint64 fy = qint64(pt.y()) - yOffset;
+        if (fx < 0 || fx >= width || fy < 0 || fy >= height)
+            continue;
+        setValue(int(fx) + shiftX, int(fy) + shiftY, neighbourMean(int(fx), int(fy), list));
+    }
+}
+
+double TiffData::neighbourMean(int x, int y, const ErrPoints &list) const
+{
+    static const int off[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+    double sum = 0;
+    int n = 0;
+    for (const auto &o : off) {
+        const qint64 nx = qint64(x) + o[0], ny = qint64(y) + o[1];
+        if (nx < 0 || nx >= width || ny < 0 || ny >= height)
+            continue;
+        // Listed positions are detector positions, like the repaired point itself.
+        if (list.inUse && list.contains(int(nx + xOffset), int(ny + yOffset)))
+            continue;
+        sum += value(int(nx) + shiftX, int(ny) + shiftY);
+        ++n;
+    }
+    return n > 0 ? sum / n : 0.0;
+}
+
+double stackValueAtEnergy(const QList<TiffData *> &stack, double e, int x, int y, int dx, int dy)
+{
+    const int n = int(stack.size());
+    if (n == 0)
+        return 1;
+    auto S = [&](int k) { return stack.at(k) ? stack.at(k)->boxSum(x, y, dx, dy) : 0.0; };
+    auto E = [&](int k) { return stack.at(k) ? stack.at(k)->energy : 0.0; };
+    if (n == 1)
+        return S(0);
+    int lo, hi;
+    if (e < E(0)) {
+        lo = 0;
+        hi = 1;
+    } else if (e >= E(n - 1)) {
+        lo = n - 2;
+        hi = n - 1;
+    } else {
+        lo = 0;
+        hi = n - 1;
+        while (hi > lo + 1) {
+            const int mid = (lo + hi) / 2;
+            if (e >= E(mid))
+                lo = mid;
+            else
+                hi = mid;
+        }
+    }
+    return interpolate(e, E(lo), S(lo), E(hi), S(hi));
+}
+
+void clearTiffDataList(QList<TiffData *> &stack)
+{
+    for (TiffData *d : std::as_const(stack))
+        delete d;
+    stack.clear();
+}

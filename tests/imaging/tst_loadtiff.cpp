@@ -1,0 +1,231 @@
+#include <QtTest>
+#include "support/TiffFixtures.h"
+#include "imaging/LoadTiff.h"
+#include <QTemporaryDir>
+#include <QSemaphore>
+#include <QThread>
+#include <atomic>
+
+using namespace TiffFixtures;
+
+// Collects what a loader delivers, dropping frames of stopped requests as the main
+// window does.
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    explicit Receiver(LoadTiff *l) : loader(l) {}
+    ~Receiver() override { qDeleteAll(frames); }
+    LoadTiff *loader;
+    QList<TiffData *> frames;
+    QList<int> numbers, totals, dropped;
+    QList<int> finished;
+public slots:
+    void loaded(TiffData *d, int fNo, int total, int generation)
+    {
+        if (generation != loader->generation()) {
+            dropped << fNo;
+            delete d;
+            return;
+        }
+        frames << d;
+        numbers << fNo;
+        totals << total;
+    }
+    void finish(EX_CMD_ID id) { finished << int(id); }
+};
+
+class TestLoadTiff : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QStringList files;   // 10 frames; frame i holds the value i everywhere
+
+    // Requests are queued to the loader's thread like the main window's.
+    void request(LoadTiff *l, const QStringList &f, int skip, int cutFirst, int cutLast,
+                 bool ignoreLive = false, int id = 4)
+    {
+        QMetaObject::invokeMethod(l, "loadTiffs", Qt::QueuedConnection, Q_ARG(QStringList, f),
+                                  Q_ARG(bool, ignoreLive), Q_ARG(int, skip), Q_ARG(int, cutFirst),
+                                  Q_ARG(int, cutLast), Q_ARG(ErrPoints *, nullptr),
+                                  Q_ARG(EX_CMD_ID, EX_CMD_ID(id)),
+                                  Q_ARG(LoadSnapshot, LoadSnapshot::take(nullptr)),
+                                  Q_ARG(int, l->generation()));
+    }
+
+    struct Running {
+        QThread thread;
+        LoadTiff *loader = new LoadTiff;
+        Receiver rx{loader};
+        Running()
+        {
+            loader->moveToThread(&thread);
+            QObject::connect(loader, &LoadTiff::loaded, &rx, &Receiver::loaded);
+            QObject::connect(loader, &LoadTiff::finishLoadFiles, &rx, &Receiver::finish);
+            thread.start();
+        }
+        ~Running()
+        {
+            loader->stop();
+            thread.quit();
+            thread.wait();
+            delete loader;
+            QCoreApplication::sendPostedEvents();   // frames still on their way
+            QCoreApplication::processEvents();
+        }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        makeColorTables();
+        QVERIFY(dir.isValid());
+        for (int i = 0; i < 10; ++i) {
+            files << dir.filePath(QString("f%1.tif").arg(i, 4, 10, QChar('0')));
+            QVERIFY(writeTiff(files.last(), TiffSpec(), {quint16(i)}));
+        }
+    }
+
+    void numbering_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<int>("cutFirst");
+        QTest::addColumn<int>("cutLast");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("skip 3 cut 1/2") << 10 << 3 << 1 << 2 << QList<int>{1, 4, 7};
+        QTest::newRow("all") << 10 << 1 << 0 << 0 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("one file cut last 1") << 1 << 1 << 0 << 1 << QList<int>{0};
+        QTest::newRow("empty list") << 0 << 1 << 0 << 0 << QList<int>{};
+        QTest::newRow("cut first = count") << 10 << 1 << 10 << 0 << QList<int>{};
+        QTest::newRow("cut first > count") << 3 << 1 << 5 << 0 << QList<int>{};
+        QTest::newRow("skip 0 taken as 1") << 3 << 0 << 0 << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("negative cuts") << 3 << 2 << -4 << -1 << QList<int>{0, 2};
+    }
+    void numbering()
+    {
+        QFETCH(int, count);
+        QFETCH(int, skip);
+        QFETCH(int, cutFirst);
+        QFETCH(int, cutLast);
+        QFETCH(QList<int>, expected);
+        Running r;
+        request(r.loader, files.mid(0, count), skip, cutFirst, cutLast, false, 4);
+        QTRY_COMPARE(r.rx.finished.size(), 1);
+        QCOMPARE(r.rx.numbers, expected);
+        for (int i = 0; i < r.rx.frames.size(); ++i) {
+            QCOMPARE(r.rx.frames[i]->value(0, 0), double(expected[i]));   // the right file
+            QCOMPARE(r.rx.totals[i], count);
+        }
+        QCOMPARE(r.rx.finished, QList<int>{4});
+        QVERIFY(!r.loader->busy);
+        QTest::qWait(20);
+        QCOMPARE(r.rx.finished.size(), 1);   // exactly one completion
+    }
+
+    void failingFileAndLive()
+    {
+        QTemporaryDir live(dir.filePath("Live3XXXXXX"));
+        QVERIFY(live.isValid());
+        const QString inLiveFolder = live.filePath("a.tif");
+        const QString liveName = dir.filePath("Live_0001.tif");
+        const QString lowerLive = dir.filePath("live_0001.tif");
+        const QString broken = dir.filePath("broken.tif");
+        for (const QString &f : {inLiveFolder, liveName, lowerLive})
+            QVERIFY(writeTiff(f, TiffSpec(), {7}));
+        QVERIFY(writeBytes(broken, QByteArray("II*\0", 4) + QByteArray(40, '\xee')));
+        Running r;
+        request(r.loader, {files[0], inLiveFolder, broken, liveName, lowerLive, files[1]}, 1, 0, 0, true, 9);
+        QTRY_COMPARE(r.rx.finished, QList<int>{9});
+        QCOMPARE(r.rx.numbers, (QList<int>{0, 4, 5}));
+    }
+
+    void requestsQueueAndEachReportsItsEnd()
+    {
+        Running r;
+        request(r.loader, files.mid(0, 3), 1, 0, 0, false, 4);
+        request(r.loader, files.mid(0, 0), 1, 0, 0, false, 5);
+        request(r.loader, files.mid(5, 2), 1, 0, 0, false, 6);
+        QTRY_COMPARE(r.rx.finished.size(), 3);
+        QCOMPARE(r.rx.finished, (QList<int>{4, 5, 6}));
+        QCOMPARE(r.rx.numbers, (QList<int>{0, 1, 2, 0, 1}));
+    }
+
+    void twoLoadersAtOnce()
+    {
+        Running a, b;
+        request(a.loader, files, 1, 0, 0, false, 4);
+        request(b.loader, files, 2, 0, 0, false, 5);
+        QTRY_COMPARE(a.rx.finished.size() + b.rx.finished.size(), 2);
+        QCOMPARE(a.rx.numbers.size(), 10);
+        QCOMPARE(b.rx.numbers, (QList<int>{0, 2, 4, 6, 8}));
+    }
+
+    void stopDeliversNothingStale()
+    {
+        Running r;
+        // Hold the loader inside its first file so the stop lands mid-request.
+        QSemaphore inside, release;
+        std::atomic<bool> first{true};
+        connect(r.loader, &LoadTiff::loaded, r.loader, [&] {
+            if (first.exchange(false)) {
+                inside.release();
+                release.acquire();
+            }
+        }, Qt::DirectConnection);
+        request(r.loader, files, 1, 0, 0, false, 4);
+        QVERIFY(inside.tryAcquire(1, 5000));
+        r.loader->stop();   // directly, from this thread, as the main window does
+        QVERIFY(!r.loader->busy);
+        request(r.loader, files.mid(2, 3), 1, 0, 0, false, 5);
+        release.release();
+        QTRY_COMPARE(r.rx.finished.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(r.rx.finished, QList<int>{5});   // the stopped request never reports
+        QCOMPARE(r.rx.dropped, QList<int>{0});    // the file read at the stop, not taken
+        QCOMPARE(r.rx.numbers, (QList<int>{0, 1, 2}));
+        QCOMPARE(r.rx.frames.last()->value(0, 0), 4.0);
+    }
+
+    void requestOfStoppedGenerationIsDropped()
+    {
+        // A request made before a stop but arriving after it must not start.
+        LoadTiff l;   // worked in this thread: each call runs at once
+        Receiver rx(&l);
+        connect(&l, &LoadTiff::loaded, &rx, &Receiver::loaded);
+        connect(&l, &LoadTiff::finishLoadFiles, &rx, &Receiver::finish);
+        const int before = l.generation();
+        l.stop();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("request of a stopped load dropped"));
+        l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(4), LoadSnapshot::take(nullptr), before);
+        QVERIFY(rx.numbers.isEmpty());
+        QVERIFY(rx.finished.isEmpty());
+        l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(4), LoadSnapshot::take(nullptr), l.generation());
+        QCOMPARE(rx.numbers, (QList<int>{0, 1}));
+        QCOMPARE(rx.finished, QList<int>{4});
+    }
+
+    void snapshotGovernsRepair()
+    {
+        // The lists may change after the request was made; the read uses the copy.
+        TiffSpec s;
+        s.width = s.height = 3;
+        const QString name = dir.filePath("bad.tif");
+        QVERIFY(writeTiff(name, s, {1, 1, 1, 1, 9, 1, 1, 1, 1}));
+        ErrPoints panel;
+        panel.points = {QPoint(1, 1)};
+        panel.inUse = true;
+        GlobalErrPoints.inUse = true;
+        const LoadSnapshot snap = LoadSnapshot::take(&panel);
+        GlobalErrPoints.inUse = false;
+        panel.points.clear();
+        LoadTiff l;
+        Receiver rx(&l);
+        connect(&l, &LoadTiff::loaded, &rx, &Receiver::loaded);
+        l.loadTiffs({name}, false, 1, 0, 0, &panel, EX_CMD_ID(4), snap, l.generation());
+        QCOMPARE(rx.frames.size(), 1);
+        QCOMPARE(rx.frames[0]->value(1, 1), 1.0);
+        QCOMPARE(rx.frames[0]->errPoints, &panel);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoadTiff)
+#include "tst_loadtiff.moc"
