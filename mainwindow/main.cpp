@@ -1,4 +1,6 @@
+#include "batch/gui/BatchCtrl.h"
 #include "core/ConfigParams.h"
+#include "batch/gui/BatchCtrl.h"
 #include "core/Globals.h"
 #include "mainwindow/Body.h"
 #include "mainwindow/Startup.h"
@@ -24,6 +26,10 @@ int main(int argc, char **argv)
         Body body(nullptr);
         QObject::connect(&body, SIGNAL(finishing()), &app, SLOT(closeAllWindows()));
         body.show();
+        if (!options.batchFile.isEmpty())
+            body.batchEditor()->setBatchFile(options.batchFile);
+        if (options.execBatch)
+            body.batchEditor()->execBatchSlot();
         result = app.exec();
     }
     return result;
