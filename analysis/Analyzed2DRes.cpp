@@ -109,7 +109,7 @@ void Analyzed2DRes::realloc()
         processed = new double[n]();
     }
     imageMade = false;
-    // surfaceFit is cleared here once it is part of the map.
+    surfaceFit.clear();
 }
 
 void Analyzed2DRes::setAnalyzeCond(const AnalyzeCond &c)
@@ -138,6 +138,7 @@ void Analyzed2DRes::setData(int ix, int iy, int xw, int yw, double t)
         b.yw = std::abs(yw);
         b.fillBlock(values, t);
     }
+    surfaceFit.add(ix, iy, t);
 }
 
 double Analyzed2DRes::blockSum(int ix, int iy, int xw, int yw) const
@@ -202,7 +203,7 @@ void Analyzed2DRes::genImg()
         }
     }
     imageMade = image != nullptr;
-    // surfaceFit is solved here once it is part of the map.
+    surfaceFit.solve();
 }
 
 QImage *Analyzed2DRes::img() { return image; }

@@ -1,5 +1,6 @@
 #pragma once
 #include "analysis/AnalyzeCond.h"
+#include "core/SurfaceFit2D.h"
 #include <QFileInfo>
 #include <QImage>
 #include <QObject>
@@ -35,6 +36,8 @@ public:
     double *processed = nullptr;
     double deglitchFactor = 2.0, deglitchRatio = 0.9;
     bool showProcessed = false;
+    // Quadratic surface fed with every setData point; solved by genImg.
+    SurfaceFit2D surfaceFit;
 
     // Maps cannot reach the colour-bar widget; the widget layer installs this to copy the
     // range a map was rendered with into the program-wide bar and repaint it.

@@ -1,4 +1,5 @@
 #include "core/Globals.h"
+#include "batch/BatchCmds.h"
 #include "core/ColorMaps.h"
 #include <QDateTime>
 #include <QDebug>
@@ -17,8 +18,8 @@ void initGlobals()
     ShowAnalyzer2Button = false;
     makeColorTables();
     CurrentColorBar = nullptr;
-    // BATCH KEYWORD TABLES: initBatchCmds() from batch/ is called here, before any
-    // configuration is read or batch line parsed.
+    // Before any configuration is read or batch line parsed.
+    initBatchCmds();
 }
 
 void debugLog(const QString &text)

@@ -16,15 +16,7 @@ Spectrum::Spectrum()
 void Spectrum::append(double px, double py)
 {
     points.append(QPointF(px, py));
-    // Strict tests: a NaN never becomes a bound.
-    if (px < minX)
-        minX = px;
-    if (py < minY)
-        minY = py;
-    if (px > maxX)
-        maxX = px;
-    if (py > maxY)
-        maxY = py;
+    includeInBounds(px, py);
 }
 
 void Spectrum::resetBounds()
@@ -81,11 +73,11 @@ double Spectrum::smoothedValueAt(double xv) const
 
 void Spectrum::smooth(int n)
 {
-    smoothed.clear();
     const int np = size();
     if (n < 0)
         n = 0;
-    smoothed.reserve(np);
+    smoothed.resize(np);
+    double *out = smoothed.data();
     const QPointF *p = points.constData();
     double sum = 0.0;
     int count = 0;
@@ -94,7 +86,7 @@ void Spectrum::smooth(int n)
         ++count;
     }
     for (int j = 0; j < np; ++j) {
-        smoothed.append(sum / count);
+        out[j] = sum / count;
         if (j - n >= 0) {
             sum -= p[j - n].y();
             --count;

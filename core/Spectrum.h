@@ -27,6 +27,27 @@ public:
         offsetInUse = inUse;
     }
 
+    // Sizes the point list to n for a caller that writes every point and then sets the bounds
+    // with includeInBounds, as n appends would; keeps the capacity.
+    QPointF *resizePoints(int n)
+    {
+        points.resize(n);
+        resetBounds();
+        return points.data();
+    }
+    // Strict tests: a NaN never becomes a bound.
+    void includeInBounds(double px, double py)
+    {
+        if (px < minX)
+            minX = px;
+        if (py < minY)
+            minY = py;
+        if (px > maxX)
+            maxX = px;
+        if (py > maxY)
+            maxY = py;
+    }
+
     double valueAt(double x) const;
     double smoothedValueAt(double x) const;
     void smooth(int n);

@@ -49,10 +49,10 @@ void VictLine::residual(const Spectrum &s, bool victoreen)
 
 bool VictLine::fitVictoreen(const Spectrum &s, double f, double t)
 {
-    from = f;
-    to = t;
     if (s.size() < 4)
         return false;
+    from = f;
+    to = t;
     const double off = s.activeOffset();
     const QPointF *pts = s.points.constData();
     const int n = s.size();
@@ -95,10 +95,10 @@ bool VictLine::fitVictoreen(const Spectrum &s, double f, double t)
 
 bool VictLine::fitLinear(const Spectrum &s, double f, double t)
 {
-    from = f;
-    to = t;
     if (s.size() < 3)
         return false;
+    from = f;
+    to = t;
     const double off = s.activeOffset();
     const QPointF *pts = s.points.constData();
     const int n = s.size();
@@ -138,18 +138,6 @@ bool VictLine::fitLinear(const Spectrum &s, double f, double t)
     }
     residual(s, false);
     return ok;
-}
-
-double VictLine::correctionValue(double E) const
-{
-    switch (correctionMode) {
-    case 2:
-        return hypScale / (E + hypShift) + (corrA * E + corrB);
-    case 1:
-        return valueAt(E);
-    default:
-        return ((corrA * E + corrB) * E + corrC) * E + corrD;
-    }
 }
 
 void VictLine::genCorrectionInPost(const VictLine &post)

@@ -66,7 +66,14 @@ public:
     double hypShift, hypScale;
 
 private:
-    double correctionValue(double E) const;
+    double correctionValue(double E) const
+    {
+        if (correctionMode == 2)   // without a bend (scale 0) the line itself, also at the pole
+            return hypScale != 0 ? hypScale / (E + hypShift) + (corrA * E + corrB) : corrA * E + corrB;
+        if (correctionMode == 1)
+            return valueAt(E);
+        return ((corrA * E + corrB) * E + corrC) * E + corrD;
+    }
     void residual(const Spectrum &s, bool victoreen);
     void sampleBezier(bool ascendingT);
     bool solveCubic(double x0, double y0, double s0, double x1, double y1, double s1,

@@ -93,16 +93,17 @@ void XafsSpectrum::normalize(int kind)
         dMut = 0;
     }
 
-    doubleNormalizedPreBase.clearPoints();
-    doubleNormalizedPostBase.clearPoints();
-    doubleNormalizedPreBase.points.reserve(n);
-    doubleNormalizedPostBase.points.reserve(n);
+    QPointF *pb = doubleNormalizedPreBase.resizePoints(n);
+    QPointF *qb = doubleNormalizedPostBase.resizePoints(n);
     for (int i = 0; i < n; ++i) {
         const double E = e(i);
         const double pv = pre.value(E), qv = post.value(E);
-        const double gap = qv - pv;
-        doubleNormalizedPreBase.append(E, (p[i].y() - pv) / gap);
-        doubleNormalizedPostBase.append(E, (p[i].y() - qv) / gap);
+        const double inv = 1.0 / (qv - pv);
+        const double y = p[i].y();
+        pb[i] = QPointF(E, (y - pv) * inv);
+        qb[i] = QPointF(E, (y - qv) * inv);
+        doubleNormalizedPreBase.includeInBounds(E, pb[i].y());
+        doubleNormalizedPostBase.includeInBounds(E, qb[i].y());
     }
 
     outOfRange = tooNoisy = false;
@@ -160,10 +161,11 @@ bool XafsSpectrum::crossingAt(double r, double &result) const
     double sPrev = sm(0), sCur = sm(1);
     for (int i = 1; i <= n - 2; ++i) {
         const double sNext = sm(i + 1);
-        const double L = level(e(i));
-        if (sPrev < L && L < sNext) {
-            const double rise = sNext - sPrev;
-            if (rise > bestRise) {
+        const double rise = sNext - sPrev;
+        // Only a steeper rise can replace the best, so the level is needed only then.
+        if (rise > bestRise) {
+            const double L = level(e(i));
+            if (sPrev < L && L < sNext) {
                 bestRise = rise;
                 a = i;
             }

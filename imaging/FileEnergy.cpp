@@ -28,6 +28,15 @@ double energyOfAngle(double thetaDeg, double d)
     return e;
 }
 
+// Huge field values can overflow to infinity; such an energy is given as 0.
+static double finiteEnergy(double e)
+{
+    if (std::isfinite(e))
+        return e;
+    qDebug() << "File energy out of range:" << e << "; taken as 0";
+    return 0;
+}
+
 static double angleStep(double thS, double thE, int num)
 {
     if (num == 0) {
@@ -37,7 +46,7 @@ static double angleStep(double thS, double thE, int num)
     return (thE - thS) / num;
 }
 
-double energyByNumber(int i, const CalcParams &p)
+static double calcEnergy(int i, const CalcParams &p)
 {
     const double f = p.start + i * p.delta;
     switch (p.unit) {
@@ -55,6 +64,11 @@ double energyByNumber(int i, const CalcParams &p)
     default:
         return f;
     }
+}
+
+double energyByNumber(int i, const CalcParams &p)
+{
+    return finiteEnergy(calcEnergy(i, p));
 }
 
 double numberInName(const QString &name, const QString &pattern, int i)
@@ -79,7 +93,7 @@ double numberInName(const QString &name, const QString &pattern, int i)
 double energyByName(const QString &name, const QString &pattern, double factor, int i)
 {
     const double v = numberInName(name, pattern, i);
-    return factor > 0 ? v * factor : v;
+    return finiteEnergy(factor > 0 ? v * factor : v);
 }
 
 double energyByRef(const QVector<double> &refEnergies, int i, int total, bool fromEnd)

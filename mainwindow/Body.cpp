@@ -1,12 +1,23 @@
 #include "mainwindow/Body.h"
+#include "core/ConfigParams.h"
+#include "core/Globals.h"
+#include "core/PeriodicTable.h"
+#include "core/SuggestElm.h"
+#include "core/VictoreenTable.h"
+#include "imaging/gui/EOFSetup.h"
+#include "imaging/gui/_FileDialog.h"
+#include "imaging/TiffData.h"
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QThread>
 
 namespace {
 // Whole-number field: 0 when not a base-10 int.
-int intOf(const QLineEdit *e)
+int intOf(const QString &text)
 {
     bool ok = false;
-    const int v = e->text().toInt(&ok, 10);
+    const int v = text.toInt(&ok, 10);
     return ok ? v : 0;
 }
 double doubleOf(const QLineEdit *e)
@@ -21,9 +32,14 @@ constexpr int MaxHalfSizeWithoutImage = 1 << 20;
 
 Body::Body(QWidget *parent) : QMainWindow(parent)
 {
+    loadVictoreenTable();
+    registerMetaTypes();
     setupUi(this);
+    // From here on every image is rendered through this bar.
+    CurrentColorBar = CBar;
+    CBar->publish();
 
-    CBarAll->setText(tr("Set All"));
+    CBarAll->inner.setText(tr("Set All"));
     dispSourceGroup.addButton(ShowData, 0);
     dispSourceGroup.addButton(ShowI0, 1);
     dispSourceGroup.addButton(ShowShiftMap, 2);
@@ -31,14 +47,68 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
 
     imgW = imgH = -1;
     frameOrgX = frameOrgY = mapOrgX = mapOrgY = curX = curY = 0;
+    HCross->vertical = 0;
+    VCross->vertical = 1;
+
+    readStarsConfig();
+    newElmSuggested();
+    connect(SuggestingElm, &QLineEdit::editingFinished, this, &Body::newElmSuggested);
+    connect(SuggestingEdge, SIGNAL(currentIndexChanged( int )), this, SLOT(newEdgeSuggested( int )));
+
+    setupBatch();
+    setupDataFiles();
+    setupAnalyzer2();
+    setupSaveDialogs();
+    setupSpectraSaveDialog();
+    setupStats();
+
+    connect(SelectBG, &QPushButton::clicked, &bgFileSelect, &QWidget::show);
+    bgFileSelect.setWindowTitle(tr("BG File"));
     inShowXafsSpectrum = false;
+    execStartupBatch();
 }
 
+// Workers go only after their threads have ended: a loader may be reading a file and the
+// dispatcher working a line when the window closes.
 Body::~Body()
 {
+    shuttingDown = true;
+    stopLoaders();
+    stopBatch();
+    // Frames and commands the workers queued before they ended are released, not acted on.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+
+    delete i1Loader;
+    i1Loader = nullptr;
+    delete i0Loader;
+    i0Loader = nullptr;
+    delete i1LoaderThread;
+    i1LoaderThread = nullptr;
+    delete i0LoaderThread;
+    i0LoaderThread = nullptr;
+    clearTiffDataList(i1Frames);
+    clearTiffDataList(i0Frames);
+    delete darkFrame;
+    darkFrame = nullptr;
     for (QWidget *w : ownedWindows)
         delete w;
     ownedWindows.clear();
+    runLcfMaps.clear();
+    delete imageSaveDialog;
+    imageSaveDialog = nullptr;
+    delete dataSaveDialog;
+    dataSaveDialog = nullptr;
+    delete spectraSaveDialog;
+    spectraSaveDialog = nullptr;
+}
+
+void Body::registerMetaTypes()
+{
+    qRegisterMetaType<XafsSpectrum>("XafsSpectrum");
+    qRegisterMetaType<SuggestElm>("SuggestElm");
+    qRegisterMetaType<XafsSpectrum *>("XafsSpectrum*");
+    qRegisterMetaType<CmdLine>("CmdLine");
+    qRegisterMetaType<EX_CMD_ID>("EX_CMD_ID");
 }
 
 void Body::closeEvent(QCloseEvent *)
@@ -46,9 +116,140 @@ void Body::closeEvent(QCloseEvent *)
     emit finishing();
 }
 
+void Body::readStarsConfig()
+{
+    useStars = intOf(AuxConfig.value("USE_STARS", "1")) == 1;
+    const QString loopback = QHostAddress(QHostAddress::LocalHost).toString();
+    qDebug() << MainConfig.value("NAME_ON_STARS", "Quorvex") << MainConfig.value("KEY_ON_STARS", "Quorvex.key")
+             << MainConfig.value("STARS_IP", loopback) << MainConfig.value("STARS_PORT", "6057");
+}
+
+void Body::setupDataFiles()
+{
+    const QString i1 = tr("I1 Data"), i0 = tr("I0 Data");
+    SelectI1Files->Select->setText(i1);
+    SelectI1Files->eofSetup->setWindowTitle(i1);
+    SelectI1Files->dialog->setWindowTitle(i1);
+    SelectI1Files->addSetup.setWindowTitle(i1);
+    SelectI0Files->Select->setText(i0);
+    SelectI0Files->eofSetup->setWindowTitle(i0);
+    SelectI0Files->dialog->setWindowTitle(i0);
+    SelectI0Files->addSetup.setWindowTitle(i0);
+
+    i1LoaderThread = new QThread;
+    i1Loader = new LoadTiff;
+    i1Loader->moveToThread(i1LoaderThread);
+    connect(this, &Body::loadI1Files, i1Loader, &LoadTiff::loadTiffs);
+    connect(i1Loader, &LoadTiff::loaded, this, &Body::loadedI1);
+    connect(i1Loader, &LoadTiff::finishLoadFiles, this, &Body::finishBatchExec);
+    i1LoaderThread->start(QThread::InheritPriority);
+
+    i0LoaderThread = new QThread;
+    i0Loader = new LoadTiff;
+    i0Loader->moveToThread(i0LoaderThread);
+    connect(this, &Body::loadI0Files, i0Loader, &LoadTiff::loadTiffs);
+    connect(i0Loader, &LoadTiff::loaded, this, &Body::loadedI0);
+    connect(i0Loader, &LoadTiff::finishLoadFiles, this, &Body::finishBatchExec);
+    i0LoaderThread->start(QThread::InheritPriority);
+
+    darkFrame = nullptr;
+    connect(SelectDark, &QPushButton::clicked, &darkFileDialog, &QWidget::show);
+
+    for (XafsFileSelect *s : {TotalI0ofI1XAFS, TotalI0ofI0XAFS}) {
+        s->setMaxSelectBW(50);
+        s->setMaxClearBW(50);
+    }
+}
+
+void Body::stopLoaders()
+{
+    for (LoadTiff *l : {i1Loader, i0Loader})
+        if (l)
+            l->stop();
+    for (QThread *t : {i1LoaderThread, i0LoaderThread})
+        if (t) {
+            t->quit();
+            t->wait();
+        }
+}
+
+// A frame belongs to the window from here on; one of a stopped request is dropped.
+void Body::takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation)
+{
+    if (shuttingDown || !loader || generation != loader->generation()) {
+        delete tiff;
+        return;
+    }
+    stack.append(tiff);
+}
+
+void Body::loadedI1(TiffData *tiff, int, int, int generation)
+{
+    takeFrame(i1Frames, i1Loader, tiff, generation);
+}
+
+void Body::loadedI0(TiffData *tiff, int, int, int generation)
+{
+    takeFrame(i0Frames, i0Loader, tiff, generation);
+}
+
+void Body::setupAnalyzer2()
+{
+    ShowAnalyzer2->setVisible(ShowAnalyzer2Button);
+}
+
+void Body::setupSaveDialogs()
+{
+    imageSaveDialog = new _FileDialog(QString(), nullptr);
+    imageSaveDialog->setFileMode(QFileDialog::AnyFile);
+    imageSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    imageSaveDialog->setNameFilters({tr("Image File (*.png *.jpg)"), tr("Any Files (* *.*)")});
+    connect(SaveImage, &QPushButton::clicked, imageSaveDialog, &QWidget::show);
+
+    dataSaveDialog = new _FileDialog(QString(), nullptr);
+    dataSaveDialog->setFileMode(QFileDialog::AnyFile);
+    dataSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+}
+
+void Body::setupSpectraSaveDialog()
+{
+    spectraSaveDialog = new _FileDialog(QString(), nullptr);
+    spectraSaveDialog->setFileMode(QFileDialog::AnyFile);
+    spectraSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    spectraSaveDialog->setNameFilters({tr("XAFS Spectra (*.dat)"), tr("Any Files (* *.*)")});
+    connect(SaveEachSpectrum, &QPushButton::clicked, spectraSaveDialog, &QWidget::show);
+}
+
+void Body::setupStats()
+{
+    connect(ShowStatistics, &QPushButton::clicked, &stats, &QWidget::show);
+    connect(&stats, &Stats::rangeSelected, this, &Body::selectedRangeInStats);
+    highlightOn = false;
+    highlightMin = 0;
+    highlightMax = 1.0;
+}
+
+void Body::selectedRangeInStats()
+{
+    highlightOn = true;
+    highlightMin = stats.selLow;
+    highlightMax = stats.selHigh;
+    update();
+}
+
+void Body::newElmSuggested()
+{
+    const int z = atomicNumberOfSymbol(SuggestingElm->text());
+    // Elements beyond the edge table have no energy to show.
+    if (z <= 0 || z >= VictoreenTableRows)
+        return;
+    const double keV = edgeEnergyKeV(z, SuggestingEdge->currentIndex());
+    SuggestingEeV->setText(QString::number(keV * 1000, 'g', 6));
+}
+
 int Body::boundedBin(const QLineEdit *field, int imageSize) const
 {
-    const int v = intOf(field);
+    const int v = intOf(field->text());
     const int bound = imageSize > 0 ? imageSize : MaxHalfSizeWithoutImage;
     if (v > bound)
         return bound;

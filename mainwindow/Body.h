@@ -1,10 +1,27 @@
 #pragma once
+#include "analysis/AnalyzeCond.h"
+#include "analysis/Analyzed2DRes.h"
+#include "batch/BatchCmds.h"
+#include "batch/CmdLine.h"
+#include "core/FFT.h"
+#include "core/XafsSpectrum.h"
+#include "imaging/gui/SelectImgDialog.h"
+#include "imaging/LoadTiff.h"
+#include "imaging/gui/XafsFileSelect.h"
 #include "ui_Body.h"
+#include "views/Stats.h"
 #include <QButtonGroup>
 #include <QList>
 #include <QMainWindow>
+#include <QRectF>
 
+class BatchCtrl;
+class BatchDispatcher;
+class ErrPoints;
 class QCloseEvent;
+class QThread;
+class TiffData;
+class _FileDialog;
 
 // The main window: holds the form, the stacks and the objects and threads of the other
 // subsystems, and wires them together in its constructor.
@@ -27,8 +44,17 @@ public:
 
     int imageWidth() const { return imgW; }
     int imageHeight() const { return imgH; }
+    BatchCtrl *batchEditor() const { return batchCtrl; }
+    Stats &statistics() { return stats; }
+    const QList<TiffData *> &i1Stack() const { return i1Frames; }
+    const QList<TiffData *> &i0Stack() const { return i0Frames; }
 
 signals:
+    // Requests to the loaders; generation is the loader's generation when asked.
+    void loadI1Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
+                     ErrPoints *errPs, EX_CMD_ID id, LoadSnapshot snapshot, int generation);
+    void loadI0Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
+                     ErrPoints *errPs, EX_CMD_ID id, LoadSnapshot snapshot, int generation);
     void finishing();
     void finishBatchExec(int id);
     void currentPosition(int ix, int iy, int hw, int vw);
@@ -37,27 +63,72 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
+    void loadedI1(TiffData *tiff, int fNo, int totalFiles, int generation);
+    void loadedI0(TiffData *tiff, int fNo, int totalFiles, int generation);
+    void execCmdSlot(CmdLine cmd, bool inRem);
+    void selectedRangeInStats();
+    void askedBatchExec(EX_CMD_ID id, QString params);
+    void askedBatchExecRaw(QStringList cmds);
+    void newEdgeSuggested(int) { newElmSuggested(); }
+    void newElmSuggested();
     void startCollectQInfo() {}
 
 private:
+    void registerMetaTypes();
+    void readStarsConfig();
+    void setupBatch();
+    void stopBatch();
+    void dispatchLines(QStringList lines);
+    void execStartupBatch();
+    void setupDataFiles();
+    void stopLoaders();
+    void takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
+    void setupAnalyzer2();
+    void setupSaveDialogs();
+    void setupSpectraSaveDialog();
+    void setupStats();
     int boundedBin(const QLineEdit *field, int imageSize) const;
 
+    QThread *i1LoaderThread = nullptr, *i0LoaderThread = nullptr;
+    LoadTiff *i1Loader = nullptr, *i0Loader = nullptr;
+    QList<TiffData *> i1Frames, i0Frames;
+    TiffData *darkFrame = nullptr;
+    SelectImgDialog darkFileDialog{false};
     QList<QWidget *> ownedWindows;
     QButtonGroup dispSourceGroup;
-
+    bool calibRunning = false;
+    Analyzed2DRes eShiftMap{"a2d esm"};
+    AnalyzeCond calibCond;
+    XafsSpectrum stdSpectrum;
     int imgW = -1, imgH = -1;
     int frameOrgX = 0, frameOrgY = 0;
     int mapOrgX = 0, mapOrgY = 0;
     int curX = 0, curY = 0;
     bool running2DA = false;
-    bool calibRunning = false;
-
+    AnalyzeCond scanCond;
+    QList<Analyzed2DRes *> runLcfMaps;
+    Analyzed2DRes *runDMutMap = nullptr, *runRestMap = nullptr, *runRatioMap = nullptr;
+    QList<Analyzed2DRes *> runElemMaps;
+    Analyzed2DRes *runFVMap = nullptr;
+    _FileDialog *imageSaveDialog = nullptr;
+    _FileDialog *dataSaveDialog = nullptr;
+    _FileDialog *spectraSaveDialog = nullptr;
+    QThread *batchThread = nullptr;
+    BatchDispatcher *batchDispatcher = nullptr;
+    BatchCtrl *batchCtrl = nullptr;
+    FFT fft;
+    XafsFileSelect bgFileSelect;
+    XafsSpectrum bgSpectrum;
     bool i0DarkAreaSet = false, i1DarkAreaSet = false;
     QRectF i0DarkArea, i1DarkArea;
     QList<double> i0DarkAreaVals, i1DarkAreaVals;
-
+    XafsSpectrum totalI0ofI1, totalI0ofI0;
+    Stats stats;
     bool highlightOn = false;
     double highlightMin = 0, highlightMax = 1.0;
     bool useStars = true;
     bool inShowXafsSpectrum = false;
+    // Set by the destructor: slots reached by events still queued for the window only
+    // release what they carry.
+    bool shuttingDown = false;
 };

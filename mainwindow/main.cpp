@@ -1,14 +1,24 @@
+#include "batch/gui/BatchCtrl.h"
+#include "core/ConfigParams.h"
+#include "batch/gui/BatchCtrl.h"
+#include "core/Globals.h"
 #include "mainwindow/Body.h"
+#include "mainwindow/Startup.h"
 #include <QApplication>
+#include <QDir>
 #include <QTranslator>
 
 int main(int argc, char **argv)
 {
+    initGlobals();
+    MainConfig.init(argc, argv, false, "config.cfg", {"-c", "-config"});
     QApplication app(argc, argv);
     QTranslator translator;
     QApplication::setStyle("Fusion");
 
-    if (translator.load(":/Quorvex_ja_JP"))
+    MainConfig.readFile(startupConfigPath(MainConfig, QCoreApplication::applicationDirPath()));
+    const StartupOptions options = applyStartupKeys(MainConfig);
+    if (!options.noTranslation && translator.load(":/Quorvex_ja_JP"))
         app.installTranslator(&translator);
 
     int result = 0;
@@ -16,6 +26,10 @@ int main(int argc, char **argv)
         Body body(nullptr);
         QObject::connect(&body, SIGNAL(finishing()), &app, SLOT(closeAllWindows()));
         body.show();
+        if (!options.batchFile.isEmpty())
+            body.batchEditor()->setBatchFile(options.batchFile);
+        if (options.execBatch)
+            body.batchEditor()->execBatchSlot();
         result = app.exec();
     }
     return result;

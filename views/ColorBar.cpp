@@ -1,4 +1,5 @@
 #include "views/ColorBar.h"
+#include "analysis/Analyzed2DRes.h"
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -6,6 +7,16 @@
 namespace {
 constexpr int BarW = 20;
 constexpr int BarP = 600;
+
+// A result map that changes its scale shows that range on the program-wide bar.
+void showRangeOnCurrentBar(double lo, double hi)
+{
+    if (!CurrentColorBar)
+        return;
+    CurrentColorBar->minValue = lo;
+    CurrentColorBar->maxValue = hi;
+    CurrentColorBar->paintCBar();
+}
 }
 
 ColorBar::ColorBar(QWidget *parent) : DispA(parent), pixmap(BarW, BarP)
@@ -14,8 +25,16 @@ ColorBar::ColorBar(QWidget *parent) : DispA(parent), pixmap(BarW, BarP)
     connect(this, &DispA::mouseMoved0, this, &ColorBar::onMouseMoved);
     connect(this, &DispA::mousePressed0, this, &ColorBar::onMousePressed);
     connect(this, &DispA::mouseReleased0, this, &ColorBar::onMouseReleased);
+    Analyzed2DRes::colorBarRangeUpdater = showRangeOnCurrentBar;
     paintCBar();
     update();
+}
+
+ColorBar::~ColorBar()
+{
+    // Nothing may render through a bar that is gone.
+    if (CurrentColorBar == this)
+        CurrentColorBar = nullptr;
 }
 
 ColorWindow ColorBar::window() const
@@ -38,6 +57,9 @@ void ColorBar::publish() const { publishColorWindow(window()); }
 
 void ColorBar::paintCBar()
 {
+    // Loader threads render with the published copy, never with these live members.
+    if (CurrentColorBar == this)
+        publish();
     QPainter p(&pixmap);
     for (int d = 0; d < BarP; ++d) {
         p.setPen(colorOfValue(double(d) / BarP));

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/ColorWindow.h"
+#include "core/Globals.h"
 #include "views/DispA.h"
 #include "views/DrawText.h"
 #include <QPixmap>
@@ -12,9 +13,10 @@ class ColorBar : public DispA {
     Q_OBJECT
 public:
     explicit ColorBar(QWidget *parent = nullptr);
+    ~ColorBar() override;
 
     DrawText drawText;
-    qint32 format = QImage::Format_Grayscale8;
+    qint32 format = DefaultImageFormat;
     QPixmap pixmap;
     bool dragging = false;
     double *activeCursor = &lowerCursor;
@@ -28,7 +30,8 @@ public:
     QColor colorOfValue(double x) const;
     // The bar's format and cursors as a value.
     ColorWindow window() const;
-    // Makes the bar's window the one that renderers on every thread use.
+    // Makes the bar's window the one that renderers on every thread use. paintCBar does it
+    // for CurrentColorBar; call it (or paintCBar) once after making a bar current.
     void publish() const;
 
 signals:

@@ -28,11 +28,6 @@ EOFSetup::~EOFSetup()
     delete refFileDialog;
 }
 
-double EOFSetup::latticeD() const
-{
-    return SiD;
-}
-
 double EOFSetup::start() const { return fieldDouble(Start->text()); }
 double EOFSetup::delta() const { return fieldDouble(Delta->text()); }
 double EOFSetup::end() const { return fieldDouble(End->text()); }
@@ -57,7 +52,7 @@ double EOFSetup::energyByNumber(int i) const
     p.delta = delta();
     p.end = end();
     p.num = numOfPoints();
-    p.d = latticeD();
+    p.d = units.D;
     return FileEnergy::energyByNumber(i, p);
 }
 
@@ -155,7 +150,7 @@ void EOFSetup::newPatternSelected(const QString &pattern)
 void EOFSetup::refFileSelected(const QString &fname)
 {
     QVector<double> energies;
-    if (!readRefFile(fname, &energies, latticeD()))
+    if (!readRefFile(fname, &energies, units.D))
         return;
     RefFilePath->setText(fname);
     refEnergies = energies;

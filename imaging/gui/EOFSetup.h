@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Units.h"
 #include "ui_EOFSetup.h"
 #include <QFrame>
 #include <QVector>
@@ -46,8 +47,7 @@ private slots:
     void refFileSelected(const QString &fname);
 
 private:
-    double latticeD() const;
-
+    Units units;
     QVector<double> refEnergies;
     _FileDialog *refFileDialog;
 };

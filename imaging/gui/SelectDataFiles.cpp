@@ -65,6 +65,20 @@ double SelectDataFiles::expTimeMS() const
     return FileEnergy::fieldDouble(ExpTime->text());
 }
 
+LoadRequest SelectDataFiles::loadRequest(const QStringList &files, EX_CMD_ID id)
+{
+    LoadRequest r;
+    r.files = files;
+    r.ignoreLive = addSetup.IgnoreLiveFiles->isChecked();
+    r.skip = skip();
+    r.cutFirst = cutFirst();
+    r.cutLast = cutLast();
+    r.errPs = &addSetup.errPoints;
+    r.loadCmdId = id;
+    r.snapshot = LoadSnapshot::take(&addSetup.errPoints);
+    return r;
+}
+
 void SelectDataFiles::clearFiles()
 {
     Selected->clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include "imaging/LoadTiff.h"
 #include "imaging/gui/SelectDataFilesAdditionalSetup.h"
 #include "ui_SelectDataFiles.h"
 #include <QFrame>
@@ -22,6 +23,10 @@ public:
     int cutFirst() const; // at least 0
     int cutLast() const;  // at least 0
     double expTimeMS() const;
+    // A load request for files with this panel's skip, cuts, "Live" switch and a copy of its
+    // bad-pixel list taken now, so later edits of the list never reach a running load.
+    // The caller sets the loader's generation.
+    LoadRequest loadRequest(const QStringList &files, EX_CMD_ID id);
 
     SelectDataFilesAdditionalSetup addSetup;
     SelectImgDialog *dialog;

@@ -1,5 +1,6 @@
 #include "imaging/gui/SelectDataFilesAdditionalSetup.h"
 
+#include "core/ConfigParams.h"
 #include <QDebug>
 #include <cmath>
 #include <limits>
@@ -29,7 +30,25 @@ SelectDataFilesAdditionalSetup::SelectDataFilesAdditionalSetup(QWidget *parent)
     connect(UpDateDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::updateDarkArea);
     connect(ClearDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::clearDarkArea);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    errPsDefSelected(MainConfig.value(QStringLiteral("ErrPoints"), QString()));
     connect(SelectErrPsDef, &QPushButton::clicked, &dialog, &QWidget::show);
+    connect(&dialog, &QFileDialog::fileSelected, this, &SelectDataFilesAdditionalSetup::errPsDefSelected);
+    connect(UseErrPs, &QCheckBox::toggled, this, &SelectDataFilesAdditionalSetup::toggledUseErrPs);
+}
+
+void SelectDataFilesAdditionalSetup::errPsDefSelected(const QString &fname)
+{
+    if (errPoints.load(fname, false)) {
+        ErrPsFile->setText(fname);
+        errPoints.inUse = UseErrPs->isChecked();
+    } else {
+        ErrPsFile->setText(QString());
+    }
+}
+
+void SelectDataFilesAdditionalSetup::toggledUseErrPs(bool f)
+{
+    errPoints.inUse = f;
 }
 
 void SelectDataFilesAdditionalSetup::darkArea(const QRectF &area)

@@ -1,4 +1,5 @@
 #pragma once
+#include "imaging/ErrPoints.h"
 #include "imaging/gui/_FileDialog.h"
 #include "ui_SelectDataFilesAdditionalSetup.h"
 #include <QFrame>
@@ -12,6 +13,9 @@ public:
     explicit SelectDataFilesAdditionalSetup(QWidget *parent = nullptr);
 
     _FileDialog dialog;
+    // The stack's bad-pixel list. Loaders never read it directly: each load request
+    // carries a copy taken when the request is made.
+    ErrPoints errPoints;
 
 signals:
     void setDarkArea();
@@ -20,4 +24,8 @@ signals:
 
 public slots:
     void darkArea(const QRectF &area);
+
+private slots:
+    void errPsDefSelected(const QString &fname);
+    void toggledUseErrPs(bool f);
 };

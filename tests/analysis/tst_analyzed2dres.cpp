@@ -79,6 +79,27 @@ private slots:
         QCOMPARE(m.values[19], 0.0);
     }
 
+    void surfaceSolvedWithImage()
+    {
+        // z = 2x^2 + 3y^2 - xy + 4x - 5y + 6 sampled on a 3 x 3 grid.
+        Analyzed2DRes m;
+        AnalyzeCond c;
+        c.set(3, 3, 0, 0, QRectF(0, 0, 3, 3), -1, -1);
+        m.setAnalyzeCond(c);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                m.setData(x, y, 0, 0, 2.0 * x * x + 3.0 * y * y - x * y + 4.0 * x - 5.0 * y + 6);
+        QCOMPARE(m.surfaceFit.c5, 0.0);   // not solved before rendering
+        m.genImg();
+        const double expected[6] = {2, 3, -1, 4, -5, 6};
+        const double got[6] = {m.surfaceFit.c0, m.surfaceFit.c1, m.surfaceFit.c2,
+                               m.surfaceFit.c3, m.surfaceFit.c4, m.surfaceFit.c5};
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(qAbs(got[i] - expected[i]) < 1e-9, qPrintable(QString("c%1 = %2").arg(i).arg(got[i])));
+        m.setAnalyzeCond(c);   // a new grid starts a new fit
+        QCOMPARE(m.surfaceFit.n, 0.0);
+    }
+
     void renderGreyWithPadding()
     {
         Analyzed2DRes m;

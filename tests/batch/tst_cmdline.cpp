@@ -1,5 +1,7 @@
 #include <QtTest>
 #include "batch/CmdLine.h"
+#include "core/TextItems.h"
+#include <QRandomGenerator>
 
 class TestCmdLine : public QObject {
     Q_OBJECT
@@ -83,6 +85,35 @@ private slots:
         const CmdLine none(QStringLiteral("cmd"));
         QCOMPARE(none.firstArg(), QString());
         QCOMPARE(none.argsJoined(), QString());
+    }
+
+    // The line splits into the same items as the shared item reader gives, one by one.
+    void sameItemsAsTextItems()
+    {
+        QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
+                                                         const QString &) {});
+        QRandomGenerator rng(7);
+        const QString alphabet = QStringLiteral("ab\"  \t#:");
+        for (int n = 0; n < 5000; ++n) {
+            QString line;
+            const int len = rng.bounded(14);
+            for (int i = 0; i < len; ++i)
+                line += alphabet.at(rng.bounded(alphabet.size()));
+            const CmdLine c(line);
+            if (!c.parsed)
+                continue;
+            QString item;
+            QString rest = takeFirstItem(line, item);
+            QVERIFY2(c.word == item, qPrintable(line));
+            QStringList items;
+            while (!rest.isEmpty()) {
+                rest = takeFirstItem(rest, item);
+                if (!item.isEmpty())
+                    items << item;
+            }
+            QVERIFY2(c.args == items, qPrintable(line));
+        }
+        qInstallMessageHandler(old);
     }
 
     // A megabyte of short items, and a megabyte of badly quoted ones, split in linear time.

@@ -1,5 +1,7 @@
 #include <QtTest>
+#include "core/ConfigParams.h"
 #include "imaging/gui/SelectDataFilesAdditionalSetup.h"
+#include "support/TestSupport.h"
 #include <limits>
 
 class TestAdditionalSetup : public QObject {
@@ -25,6 +27,49 @@ private slots:
         QVERIFY(s.dialog.testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(s.dialog.fileMode(), QFileDialog::AnyFile);
         QVERIFY(s.findChild<QFrame *>(QStringLiteral("frame_3")));
+    }
+
+    void errorPointList()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("errs.dat"));
+        QVERIFY(TestSupport::writeTextFile(good, "# Size 8 8\n3 4\n5 6 # hot\n"));
+
+        // Without the configuration key the panel starts empty and switched off.
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Can't Open"));
+        SelectDataFilesAdditionalSetup s;
+        QVERIFY(!s.errPoints.inUse);
+        QVERIFY(s.ErrPsFile->text().isEmpty());
+
+        emit s.dialog.fileSelected(good);
+        QCOMPARE(s.errPoints.points, (QList<QPoint>{{3, 4}, {5, 6}}));
+        QVERIFY(s.errPoints.inUse);
+        QCOMPARE(s.ErrPsFile->text(), good);
+
+        // The switch changes only the in-use flag.
+        s.UseErrPs->setChecked(false);
+        QVERIFY(!s.errPoints.inUse);
+        QCOMPARE(s.errPoints.points.size(), 2);
+        QCOMPARE(s.ErrPsFile->text(), good);
+        emit s.dialog.fileSelected(good); // chosen while switched off: loaded, not in use
+        QVERIFY(!s.errPoints.inUse);
+        QCOMPARE(s.errPoints.points.size(), 2);
+        s.UseErrPs->setChecked(true);
+        QVERIFY(s.errPoints.inUse);
+
+        // A file that cannot be opened empties the list and the name.
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Can't Open"));
+        emit s.dialog.fileSelected(dir.filePath(QStringLiteral("missing.dat")));
+        QVERIFY(s.errPoints.points.isEmpty());
+        QVERIFY(!s.errPoints.inUse);
+        QVERIFY(s.ErrPsFile->text().isEmpty());
+
+        // A definition named in the configuration is in use from the start.
+        MainConfig.set(QStringLiteral("ErrPoints"), good, good, QString());
+        SelectDataFilesAdditionalSetup configured;
+        QVERIFY(configured.errPoints.inUse);
+        QCOMPARE(configured.errPoints.points.size(), 2);
+        QCOMPARE(configured.ErrPsFile->text(), good);
     }
 
     void darkAreaLabel_data()

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include "core/Globals.h"
 #include "imaging/gui/EShiftMapDialog.h"
 #include "imaging/gui/FDGroup.h"
 #include "imaging/gui/SelectImgDialog.h"
@@ -48,6 +49,21 @@ private slots:
         _FileDialog plain(QStringLiteral("T"));
         QCOMPARE(plain.fileMode(), QFileDialog::AnyFile);
         QVERIFY(plain.nameFilters() == QStringList() || plain.nameFilters() == QStringList({"All Files (*)"}));
+    }
+
+    // Dialogs start in the data root as it is when they are built.
+    void startFolder()
+    {
+        const QString saved = DataRoot;
+        DataRoot = real;
+        _FileDialog first;
+        SelectImgDialog images(true);
+        DataRoot = other;
+        EShiftMapDialog later;
+        DataRoot = saved;
+        QCOMPARE(first.directory().absolutePath(), real);
+        QCOMPARE(images.directory().absolutePath(), real);
+        QCOMPARE(later.directory().absolutePath(), other);
     }
 
     void groupFollowsFolder()

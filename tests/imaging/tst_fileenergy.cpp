@@ -35,6 +35,7 @@ private slots:
         QTest::newRow("angle steps, num 0") << 0 << false << 8000.0 << 1.0 << 9000.0 << 0 << 7 << 8000.0;
         QTest::newRow("keV angle steps, num 0, equal ends") << 1 << false << 8.0 << 1.0 << 8.0 << 0 << 2 << 8000.0;
         QTest::newRow("deg 0") << 2 << false << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0;
+        QTest::newRow("keV overflow") << 1 << true << 1e306 << 0.0 << 0.0 << 0 << 0 << 0.0;
     }
     void byNumber()
     {
@@ -115,6 +116,7 @@ private slots:
         QTest::newRow("no match") << "/d/plain.tif" << p0 << 2.0 << 7 << 14.0;
         QTest::newRow("factor 0") << "/d/plain.tif" << p0 << 0.0 << 7 << 7.0;
         QTest::newRow("negative factor") << "/d/s08979_5000.tif" << p0 << -3.0 << 0 << 8979.5;
+        QTest::newRow("overflow") << "/d/s08979_5000.tif" << p0 << 1e305 << 0 << 0.0;
         QTest::newRow("bad pattern") << "/d/s08979_5000.tif" << "(" << 1.0 << 4 << 4.0;
     }
     void byName()

@@ -2,6 +2,9 @@
 #include "imaging/gui/EOFSetup.h"
 #include "imaging/gui/SelectDataFiles.h"
 #include "imaging/gui/SelectImgDialog.h"
+#include "support/TestSupport.h"
+#include "support/TiffFixtures.h"
+#include <QThread>
 
 class TestSelectDataFiles : public QObject {
     Q_OBJECT
@@ -207,6 +210,74 @@ private slots:
         QCOMPARE(clrDA.count(), 1);
         p.darkArea(QRectF(10.7, 20.2, 5.5, 3.9));
         QCOMPARE(p.addSetup.DarkArea->text(), QStringLiteral("(10,20)-(16,24)"));
+    }
+
+    // A request carries the panel's settings and a copy of its bad-pixel list: switching or
+    // replacing the list after the request leaves that load as it was asked for.
+    void loadRequestReachesLoader()
+    {
+        QTemporaryDir dir;
+        QStringList files;
+        for (int k = 0; k < 6; ++k) {
+            QVector<quint16> px(12, quint16(10 + k));
+            px[5] = 1000; // (1, 1) of a 4 x 3 frame is a bad pixel
+            files << dir.filePath(QStringLiteral("f%1.tif").arg(k));
+            QVERIFY(TiffFixtures::writeTiff(files.last(), TiffFixtures::TiffSpec(), px));
+        }
+        const QString bad = dir.filePath(QStringLiteral("bad.dat"));
+        const QString none = dir.filePath(QStringLiteral("none.dat"));
+        QVERIFY(TestSupport::writeTextFile(bad, "# Size 4 3\n1 1\n"));
+        QVERIFY(TestSupport::writeTextFile(none, "# Size 4 3\n"));
+
+        SelectDataFiles p;
+        p.setSkip(2);
+        p.setCutF(1);
+        p.setCutL(1);
+        emit p.addSetup.dialog.fileSelected(bad);
+        QVERIFY(p.addSetup.errPoints.inUse);
+        QCOMPARE(p.addSetup.ErrPsFile->text(), bad);
+        const bool globalWas = GlobalErrPoints.inUse;
+        GlobalErrPoints.inUse = true; // TIFF frames are repaired while the global switch is on
+        LoadRequest r = p.loadRequest(files, EX_CMD_ID(4));
+        GlobalErrPoints.inUse = globalWas;
+        emit p.addSetup.dialog.fileSelected(none);
+        p.addSetup.UseErrPs->setChecked(false);
+        QVERIFY(p.addSetup.errPoints.points.isEmpty());
+
+        QCOMPARE(r.skip, 2);
+        QCOMPARE(r.cutFirst, 1);
+        QCOMPARE(r.cutLast, 1);
+        QVERIFY(r.ignoreLive);
+        QCOMPARE(r.errPs, &p.addSetup.errPoints);
+
+        QThread thread;
+        auto *loader = new LoadTiff;
+        loader->moveToThread(&thread);
+        connect(&thread, &QThread::finished, loader, &QObject::deleteLater);
+        thread.start();
+        QList<QPair<int, double>> got; // (file number, repaired pixel)
+        QList<int> totals;
+        int finished = 0;
+        connect(loader, &LoadTiff::loaded, this, [&](TiffData *d, int fNo, int total, int) {
+            got.append({fNo, d->value(1, 1)});
+            totals.append(total);
+            delete d;
+        });
+        connect(loader, &LoadTiff::finishLoadFiles, this, [&](EX_CMD_ID id) {
+            QCOMPARE(int(id), 4);
+            ++finished;
+        });
+        QMetaObject::invokeMethod(loader, "loadTiffs", Qt::QueuedConnection, Q_ARG(QStringList, r.files),
+                                  Q_ARG(bool, r.ignoreLive), Q_ARG(int, r.skip), Q_ARG(int, r.cutFirst),
+                                  Q_ARG(int, r.cutLast), Q_ARG(ErrPoints *, r.errPs), Q_ARG(EX_CMD_ID, r.loadCmdId),
+                                  Q_ARG(LoadSnapshot, r.snapshot), Q_ARG(int, loader->generation()));
+        QTRY_COMPARE(finished, 1);
+        thread.quit();
+        thread.wait();
+        QCOMPARE(got.size(), 2);
+        QCOMPARE(got.at(0), qMakePair(1, 11.0));
+        QCOMPARE(got.at(1), qMakePair(3, 13.0));
+        QCOMPARE(totals, (QList<int>{6, 6}));
     }
 
     void energySetters()

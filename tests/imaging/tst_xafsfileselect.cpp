@@ -1,4 +1,5 @@
 #include <QtTest>
+#include "core/Globals.h"
 #include "imaging/gui/XafsFileSelect.h"
 #include "imaging/gui/_FileDialog.h"
 
@@ -56,7 +57,11 @@ private slots:
         QFile f(name);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
+        const QString saved = DataRoot;
+        DataRoot = QDir::tempPath();
         XafsFileSelect s;
+        DataRoot = saved;
+        QCOMPARE(s.dialog->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
         QSignalSpy newFile(&s, &XafsFileSelect::newFile);
         emit s.dialog->fileSelected(name);
         QVERIFY(s.valid);

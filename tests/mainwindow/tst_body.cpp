@@ -1,4 +1,8 @@
 #include <QtTest>
+#include "batch/gui/BatchCtrl.h"
+#include "core/ConfigParams.h"
+#include "core/Globals.h"
+#include "imaging/TiffWriter.h"
 #include "mainwindow/Body.h"
 #include <QAbstractButton>
 #include <QComboBox>
@@ -10,12 +14,27 @@
 // the window's closing.
 class TestBody : public QObject {
     Q_OBJECT
+    Body *body = nullptr;   // one window for the checks that only read it
+
+    static QString logOf(Body &b) { return b.batchEditor()->BatchLogs->toPlainText(); }
+
 private slots:
+    void initTestCase()
+    {
+        initGlobals();
+        QTest::failOnWarning(QRegularExpression("QObject::connect"));
+        body = new Body;
+    }
+    // Every string-form connection of the window must find its signal and slot.
+    void init() { QTest::failOnWarning(QRegularExpression("QObject::connect")); }
+    void cleanupTestCase() { delete body; }
+
     void formDefaults_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::newRow("element") << "SuggestingElm" << "Cu";
+        QTest::newRow("suggested edge from the table") << "SuggestingEeV" << "8984.36";
         QTest::newRow("pre") << "DPreE" << "-20";
         QTest::newRow("post") << "DPostS" << "20";
         QTest::newRow("jump sigma") << "ThJumpSigma" << "1";
@@ -41,8 +60,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        Body b;
-        QWidget *w = b.findChild<QWidget *>(name);
+        QWidget *w = body->findChild<QWidget *>(name);
         QVERIFY2(w, qPrintable(name));
         QString actual;
         if (auto *e = qobject_cast<QLineEdit *>(w))
@@ -56,7 +74,7 @@ private slots:
 
     void formStates()
     {
-        Body b;
+        Body &b = *body;
         QCOMPARE(b.objectName(), QString("Body"));
         QCOMPARE(b.size(), QSize(1032, 1031));
         QCOMPARE(b.windowTitle(), QString("Quorvex"));
@@ -133,13 +151,95 @@ private slots:
         QCOMPARE(b.suggestingEeV(), 8979.5);
     }
 
-    void closingEmitsFinishing()
+    // The suggestion follows the element and the edge; an unknown symbol changes nothing.
+    void edgeSuggestion()
+    {
+        Body b;
+        b.SuggestingEdge->setCurrentIndex(3);
+        QCOMPARE(b.SuggestingEeV->text(), QString("935"));
+        b.SuggestingElm->setText("Xx");
+        emit b.SuggestingElm->editingFinished();
+        QCOMPARE(b.SuggestingEeV->text(), QString("935"));
+        b.SuggestingElm->setText("Cu");
+        b.SuggestingEdge->setCurrentIndex(0);
+        QCOMPARE(b.SuggestingEeV->text(), QString("8984.36"));
+    }
+
+    // Closing the main window closes every window; closing another one does not.
+    void closing()
+    {
+        Body b;
+        connect(&b, SIGNAL(finishing()), qApp, SLOT(closeAllWindows()));
+        QSignalSpy spy(&b, &Body::finishing);
+        b.show();
+        b.batchEditor()->show();
+        b.statistics().show();
+        QVERIFY(b.statistics().close());
+        QVERIFY(b.isVisible() && b.batchEditor()->isVisible());
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(b.close());
+        QVERIFY(spy.count() >= 1);
+        QVERIFY(!b.isVisible() && !b.batchEditor()->isVisible());
+    }
+
+    // The start-up batch is every "batch" line and ":end"; commands without action report
+    // themselves in the log and complete, so the batch reaches its end.
+    void startupBatch()
+    {
+        MainConfig.set("batch", "seek_image", " seek_image 3", QString());
+        Body b;
+        QTRY_VERIFY(logOf(b).endsWith("end"));
+        const QString log = logOf(b);
+        QVERIFY2(log.contains("seek_image : 3\nErr: seek_image 3\n"), qPrintable(log));
+    }
+
+    // DataRoot as set at start-up is what "$DataRoot$" stands for in batch lines.
+    void dataRootVariable()
+    {
+        const QString saved = DataRoot;
+        DataRoot = "/from/option";
+        Body b;
+        DataRoot = saved;
+        emit b.batchEditor()->doDispatchCmds({"seek_image $DataRoot$", ":end"});
+        QTRY_VERIFY(logOf(b).contains("seek_image : /from/option\n"));
+    }
+
+    // A remote list gets its ":end"; quit ends the program, inside a comment block it does not.
+    void remoteLinesAndQuit()
     {
         Body b;
         QSignalSpy spy(&b, &Body::finishing);
-        b.show();
-        QVERIFY(b.close());
-        QCOMPARE(spy.count(), 1);
+        QTRY_VERIFY(logOf(b).endsWith("end"));
+        b.batchEditor()->clearLog();
+        const QStringList commented{":rem_start", "quit", ":rem_end"};
+        QVERIFY(QMetaObject::invokeMethod(&b, "askedBatchExecRaw", Q_ARG(QStringList, commented)));
+        QTRY_VERIFY(logOf(b).endsWith("end"));
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(QMetaObject::invokeMethod(&b, "askedBatchExec", Q_ARG(EX_CMD_ID, QUIT), Q_ARG(QString, "")));
+        QTRY_COMPARE(spy.count(), 1);
+    }
+
+    // Closing while both stacks load: the loaders are stopped and their threads ended
+    // before anything goes, and no frame is lost or freed twice.
+    void closingDuringLoad()
+    {
+        QTemporaryDir dir;
+        QStringList files;
+        TiffWriter w;
+        for (int i = 0; i < 40; ++i) {
+            files << dir.filePath(QString("f%1.tif").arg(i, 3, 10, QChar('0')));
+            QVERIFY(w.writeUniformTiff(files.last(), 256, 256, quint16(100 + i)));
+        }
+        for (int round = 0; round < 3; ++round) {
+            auto *b = new Body;
+            emit b->loadI1Files(files, false, 1, 0, 0, nullptr, LOAD_I1_FILES, LoadSnapshot::take(nullptr), 0);
+            emit b->loadI0Files(files, false, 1, 0, 0, nullptr, LOAD_I0_FILES, LoadSnapshot::take(nullptr), 0);
+            if (round == 1)
+                QTRY_VERIFY(!b->i1Stack().isEmpty());
+            if (round == 2)
+                QTRY_COMPARE(b->i0Stack().size(), files.size());
+            delete b;
+        }
     }
 };
 

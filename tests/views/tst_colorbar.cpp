@@ -1,5 +1,7 @@
 #include <QtTest>
+#include "analysis/Analyzed2DRes.h"
 #include "core/ColorMaps.h"
+#include "core/Globals.h"
 #include "views/ColorBar.h"
 #include <QMouseEvent>
 
@@ -130,6 +132,47 @@ private slots:
         QCOMPARE(w.format, int(QImage::Format_RGB888));
         QCOMPARE(w.lowerCursor, 0.1);
         QCOMPARE(w.upperCursor, 0.6);
+    }
+
+    void currentBarPublishesOnChange()
+    {
+        publishColorWindow(ColorWindow());
+        ColorBar other;
+        ColorBar bar;
+        bar.resize(30, 100);
+        other.resize(30, 100);
+        CurrentColorBar = &bar;
+        mouse(&bar, QEvent::MouseButtonPress, 10);
+        mouse(&bar, QEvent::MouseMove, 40);   // upper cursor to 0.6 while dragging
+        QCOMPARE(currentColorWindow().upperCursor, 0.6);
+        mouse(&bar, QEvent::MouseButtonRelease, 40);
+        bar.format = QImage::Format_RGB888;
+        bar.paintCBar();
+        QCOMPARE(currentColorWindow().format, int(QImage::Format_RGB888));
+        // A bar that is not the current one changes nothing that renderers see.
+        mouse(&other, QEvent::MouseButtonPress, 90);
+        mouse(&other, QEvent::MouseMove, 20);
+        QCOMPARE(other.lowerCursor, 0.8);
+        QCOMPARE(currentColorWindow().lowerCursor, 0.0);
+        CurrentColorBar = nullptr;
+    }
+
+    void mapScaleShownOnCurrentBar()
+    {
+        ColorBar bar;
+        CurrentColorBar = &bar;
+        Analyzed2DRes map;
+        map.setScale(-3, 7);
+        map.setFixedScale(true);
+        QCOMPARE(bar.minValue, -3.0);
+        QCOMPARE(bar.maxValue, 7.0);
+        {
+            ColorBar gone;
+            CurrentColorBar = &gone;
+        }
+        QVERIFY(!CurrentColorBar);   // a destroyed current bar does not dangle
+        map.setScale(0, 1);          // and a map then has no bar to update
+        QCOMPARE(bar.maxValue, 7.0);
     }
 
     void stretchedOverWidget_data()

@@ -1,0 +1,61 @@
+#include "batch/BatchCmds.h"
+#include "batch/BatchDispatcher.h"
+#include "batch/gui/BatchCtrl.h"
+#include "core/ConfigParams.h"
+#include "mainwindow/Body.h"
+#include <QThread>
+
+// The batch thread, its dispatcher, the editor window and the entries through which lists
+// of batch lines reach them.
+
+void Body::setupBatch()
+{
+    batchThread = new QThread;
+    batchDispatcher = new BatchDispatcher;
+    batchDispatcher->moveToThread(batchThread);
+    batchThread->start(QThread::InheritPriority);
+
+    batchCtrl = new BatchCtrl;
+    batchCtrl->setDispatcher(batchDispatcher);
+
+    connect(BatchCtrlB, SIGNAL(clicked()), batchCtrl, SLOT(show()));
+    connect(batchDispatcher, SIGNAL(execCmdSig( CmdLine, bool )), this, SLOT(execCmdSlot( CmdLine, bool )));
+    connect(this, &Body::finishBatchExec, batchDispatcher, &BatchDispatcher::finishBatchExec);
+}
+
+// Ends the batch thread before its dispatcher goes; the dispatcher returns to its event loop
+// between slices of work, so a running batch lets the thread end promptly.
+void Body::stopBatch()
+{
+    if (batchThread) {
+        batchThread->quit();
+        batchThread->wait();
+    }
+    delete batchDispatcher;
+    batchDispatcher = nullptr;
+    delete batchThread;
+    batchThread = nullptr;
+    delete batchCtrl;
+    batchCtrl = nullptr;
+}
+
+void Body::dispatchLines(QStringList lines)
+{
+    lines << QStringLiteral(":end");
+    emit batchCtrl->doDispatchCmds(lines);
+}
+
+void Body::execStartupBatch()
+{
+    dispatchLines(MainConfig.allValues(QStringLiteral("batch")));
+}
+
+void Body::askedBatchExecRaw(QStringList cmds)
+{
+    dispatchLines(cmds);
+}
+
+void Body::askedBatchExec(EX_CMD_ID id, QString params)
+{
+    dispatchLines({QStringLiteral("%1 %2").arg(exCmdName(id), params)});
+}

@@ -1,0 +1,47 @@
+#include "mainwindow/Startup.h"
+#include "core/Globals.h"
+#include "core/ParamStore.h"
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+int intOf(const QString &text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    return ok ? v : 0;
+}
+}
+
+QString startupConfigPath(const ParamStore &store, const QString &programDir)
+{
+    QString path = QFileInfo(QDir(programDir), "config.cfg").canonicalFilePath();
+    if (store.containsExact("-c"))
+        path = store.exactValue("-c");
+    if (store.containsExact("-config"))
+        path = store.exactValue("-config");
+    return path;
+}
+
+StartupOptions applyStartupKeys(const ParamStore &store)
+{
+    if (store.containsExact("DataRoot"))
+        DataRoot = store.exactValue("DataRoot");
+    if (store.containsExact("-d"))
+        DataRoot = store.exactValue("-d");
+    if (store.containsExact("BatchRoot"))
+        BatchRoot = store.exactValue("BatchRoot");
+    if (store.containsExact("-br"))
+        BatchRoot = store.exactValue("-br");
+    ShowAnalyzer2Button =
+        intOf(store.exactValue("ShowAnalyzer2Button", ShowAnalyzer2Button ? "1" : "0")) == 1;
+    if (store.containsExact("-showA2B"))
+        ShowAnalyzer2Button = intOf(store.exactValue("-showA2B")) == 1;
+
+    StartupOptions opt;
+    opt.noTranslation = store.containsExact("-e");
+    if (store.containsExact("-b"))
+        opt.batchFile = store.exactValue("-b", "batchFile.bat");
+    opt.execBatch = store.containsExact("-x");
+    return opt;
+}

@@ -1,0 +1,84 @@
+#include <QtTest>
+#include "support/TestSupport.h"
+#include <QProcess>
+#include <QTemporaryDir>
+
+// The real program started headless: configuration, batch entries and the exit status.
+class TestProgram : public QObject {
+    Q_OBJECT
+    QString bin;
+
+    struct Run {
+        int exitCode = -1;
+        bool finished = false;
+        QString output;
+    };
+    Run run(const QStringList &args, const QString &workDir)
+    {
+        QProcess p;
+        p.setWorkingDirectory(workDir);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(bin, args);
+        Run r;
+        r.finished = p.waitForFinished(60000);
+        if (!r.finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.output = QString::fromLocal8Bit(p.readAll());
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        bin = qEnvironmentVariable("QUORVEX_BIN");
+        if (bin.isEmpty() || !QFileInfo::exists(bin))
+            QSKIP("QUORVEX_BIN does not name the program");
+    }
+
+    void startupBatchQuits()
+    {
+        QTemporaryDir dir;
+        const QString cfg = dir.filePath("q.cfg");
+        QVERIFY(TestSupport::writeTextFile(cfg, "# start and leave\nbatch quit\n"));
+        const Run r = run({"-e", "-c", cfg}, dir.path());
+        QVERIFY2(r.finished, qPrintable(r.output));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!r.output.contains("Can't open config file"));
+    }
+
+    // Without any configuration the program says so and runs on its defaults; the batch
+    // given with -b and -x runs after the (empty) start-up batch.
+    void noConfigAndCommandLineBatch()
+    {
+        QTemporaryDir dir;
+        const QString bat = dir.filePath("f.bat");
+        QVERIFY(TestSupport::writeTextFile(bat, "quit\n"));
+        const Run r = run({"-e", "-b", bat, "-x"}, dir.path());
+        QVERIFY2(r.finished, qPrintable(r.output));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.output.contains("Can't open config file : "), qPrintable(r.output));
+    }
+
+    // The start-up batch runs before the -x batch; commands without action show on the
+    // debug output.
+    void batchOrder()
+    {
+        QTemporaryDir dir;
+        const QString cfg = dir.filePath("q.cfg");
+        const QString bat = dir.filePath("f.bat");
+        QVERIFY(TestSupport::writeTextFile(cfg, "batch seek_image probe_startup\n"));
+        QVERIFY(TestSupport::writeTextFile(bat, "seek_image probe_second\nquit\n"));
+        const Run r = run({"-e", "-c", cfg, "-b", bat, "-x"}, dir.path());
+        QVERIFY2(r.finished, qPrintable(r.output));
+        QCOMPARE(r.exitCode, 0);
+        const int first = r.output.indexOf("probe_startup");
+        const int second = r.output.indexOf("probe_second");
+        QVERIFY2(first >= 0 && second > first, qPrintable(r.output));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
