@@ -57,6 +57,9 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
 
     setupBatch();
     setupDataFiles();
+    setupImageView();
+    // The image view shows a map unless a stack is the chosen source.
+    dispA->showOverLayer = !ShowData->isChecked() && !ShowI0->isChecked();
     setupAnalyzer2();
     setupSaveDialogs();
     setupSpectraSaveDialog();
@@ -161,6 +164,14 @@ void Body::setupDataFiles()
     }
 }
 
+void Body::setupImageView()
+{
+    connect(ZoomIn, SIGNAL(clicked()), dispA, SLOT(setViewWAsSelectedArea()));
+    connect(ResetScale, SIGNAL(clicked()), dispA, SLOT(resetImageViewWindow()));
+    dispA->resetMax = resetMax_->isChecked();
+    connect(resetMax_, &QCheckBox::toggled, dispA, &ImgDispA::setResetMax);
+}
+
 void Body::stopLoaders()
 {
     for (LoadTiff *l : {i1Loader, i0Loader})
@@ -224,6 +235,7 @@ void Body::setupStats()
 {
     connect(ShowStatistics, &QPushButton::clicked, &stats, &QWidget::show);
     connect(&stats, &Stats::rangeSelected, this, &Body::selectedRangeInStats);
+    connect(dispA, SIGNAL(mouseMoved( double, double )), &stats, SLOT(pointedAt( double, double )));
     highlightOn = false;
     highlightMin = 0;
     highlightMax = 1.0;

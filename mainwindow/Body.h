@@ -81,6 +81,7 @@ private:
     void dispatchLines(QStringList lines);
     void execStartupBatch();
     void setupDataFiles();
+    void setupImageView();
     void stopLoaders();
     void takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
     void setupAnalyzer2();

@@ -98,6 +98,25 @@ private slots:
         QVERIFY(b.dispA->minimumWidth() >= 600 && b.dispA->minimumHeight() >= 600);
     }
 
+    void analyser2ButtonFollowsStartupFlag()
+    {
+        ShowAnalyzer2Button = true;
+        Body shown;
+        ShowAnalyzer2Button = false;
+        Body hidden;
+        QVERIFY(!shown.ShowAnalyzer2->isHidden());
+        QVERIFY(hidden.ShowAnalyzer2->isHidden());
+    }
+
+    void imageViewFollowsMaxBox()
+    {
+        Body b;
+        QVERIFY(b.dispA->resetMax);
+        QVERIFY(!b.dispA->showOverLayer);
+        b.resetMax_->setChecked(false);
+        QVERIFY(!b.dispA->resetMax);
+    }
+
     // One display source at a time: checking another radio unchecks the first.
     void displaySourceIsExclusive()
     {
