@@ -58,6 +58,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     connect(SuggestingEdge, SIGNAL(currentIndexChanged( int )), this, SLOT(newEdgeSuggested( int )));
 
     setupBatch();
+    setupXafsView();
     setupDataFiles();
     setupImageView();
     // The image view shows a map unless a stack is the chosen source.
@@ -68,7 +69,12 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupStats();
 
     connect(SelectBG, &QPushButton::clicked, &bgFileSelect, &QWidget::show);
+    connect(ShowBG, &QPushButton::clicked, &bgView, &QWidget::show);
     bgFileSelect.setWindowTitle(tr("BG File"));
+    bgView.setWindowTitle(tr("BG Specturm"));
+    // The background spectrum is shown as read, over its own energy span.
+    bgView.autoFitX = true;
+    bgView.Normalized->setChecked(false);
     inShowXafsSpectrum = false;
     execStartupBatch();
 }
@@ -129,6 +135,17 @@ void Body::readStarsConfig()
              << MainConfig.value("STARS_IP", loopback) << MainConfig.value("STARS_PORT", "6057");
 }
 
+void Body::setupXafsView()
+{
+    spectrumView = new XafsView(nullptr);
+    spectrumView->setWindowTitle(tr("Spectrum at the position"));
+    spectrumView->toStars_->setVisible(
+        intOf(MainConfig.value("SHOW_SEND_TO_STARS_ON_XAFS_VIEW", "0")) == 1);
+    connect(ShowXafsView, &QPushButton::clicked, spectrumView, &QWidget::show);
+    connect(this, &Body::currentPosition, spectrumView, &XafsView::currentPosition);
+    ownedWindows.append(spectrumView);
+}
+
 void Body::setupDataFiles()
 {
     const QString i1 = tr("I1 Data"), i0 = tr("I0 Data");
@@ -170,6 +187,7 @@ void Body::setupImageView()
 {
     connect(ZoomIn, SIGNAL(clicked()), dispA, SLOT(setViewWAsSelectedArea()));
     connect(ResetScale, SIGNAL(clicked()), dispA, SLOT(resetImageViewWindow()));
+    connect(dispA, &ImgDispA::mouseRPressed, spectrumView, &XafsView::toStars);
     dispA->resetMax = resetMax_->isChecked();
     connect(resetMax_, &QCheckBox::toggled, dispA, &ImgDispA::setResetMax);
 }

@@ -10,6 +10,7 @@
 #include "imaging/gui/XafsFileSelect.h"
 #include "ui_Body.h"
 #include "views/Stats.h"
+#include "views/XafsView.h"
 #include <QButtonGroup>
 #include <QList>
 #include <QMainWindow>
@@ -46,6 +47,8 @@ public:
     int imageHeight() const { return imgH; }
     BatchCtrl *batchEditor() const { return batchCtrl; }
     Stats &statistics() { return stats; }
+    XafsView *cursorSpectrumView() const { return spectrumView; }
+    XafsView &backgroundView() { return bgView; }
     const QList<TiffData *> &i1Stack() const { return i1Frames; }
     const QList<TiffData *> &i0Stack() const { return i0Frames; }
 
@@ -80,6 +83,7 @@ private:
     void stopBatch();
     void dispatchLines(QStringList lines);
     void execStartupBatch();
+    void setupXafsView();
     void setupDataFiles();
     void setupImageView();
     void stopLoaders();
@@ -95,6 +99,7 @@ private:
     QList<TiffData *> i1Frames, i0Frames;
     TiffData *darkFrame = nullptr;
     SelectImgDialog darkFileDialog{false};
+    XafsView *spectrumView = nullptr;
     QList<QWidget *> ownedWindows;
     QButtonGroup dispSourceGroup;
     bool calibRunning = false;
@@ -120,6 +125,7 @@ private:
     FFT fft;
     XafsFileSelect bgFileSelect;
     XafsSpectrum bgSpectrum;
+    XafsView bgView;
     bool i0DarkAreaSet = false, i1DarkAreaSet = false;
     QRectF i0DarkArea, i1DarkArea;
     QList<double> i0DarkAreaVals, i1DarkAreaVals;

@@ -108,6 +108,23 @@ private slots:
         QVERIFY(hidden.ShowAnalyzer2->isHidden());
     }
 
+    void spectrumWindows()
+    {
+        Body plain;
+        QCOMPARE(plain.cursorSpectrumView()->windowTitle(), QString("Spectrum at the position"));
+        QVERIFY(plain.cursorSpectrumView()->toStars_->isHidden());
+        QCOMPARE(plain.backgroundView().windowTitle(), QString("BG Specturm"));
+        QVERIFY(!plain.backgroundView().Normalized->isChecked());
+        QVERIFY(plain.backgroundView().toStars_->isHidden());
+        MainConfig.set("SHOW_SEND_TO_STARS_ON_XAFS_VIEW", "1", " 1", QString());
+        Body starred;
+        MainConfig.set("SHOW_SEND_TO_STARS_ON_XAFS_VIEW", "0", " 0", QString());
+        QVERIFY(!starred.cursorSpectrumView()->toStars_->isHidden());
+        QVERIFY(!starred.isVisible() && !starred.cursorSpectrumView()->isVisible());
+        starred.ShowXafsView->click();
+        QVERIFY(starred.cursorSpectrumView()->isVisible());
+    }
+
     void imageViewFollowsMaxBox()
     {
         Body b;
