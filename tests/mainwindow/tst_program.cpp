@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 // The real program started headless: configuration, batch entries and the exit status.
 class TestProgram : public QObject {
@@ -36,6 +37,18 @@ private slots:
         bin = qEnvironmentVariable("QUORVEX_BIN");
         if (bin.isEmpty() || !QFileInfo::exists(bin))
             QSKIP("QUORVEX_BIN does not name the program");
+    }
+
+    // The Japanese translation built beside the program translates texts, never values.
+    void translation()
+    {
+        QTranslator t;
+        QVERIFY(t.load(QFileInfo(bin).dir().filePath("Quorvex_ja_JP.qm")));
+        const QString stats = t.translate("Body", "Show Stats");
+        QVERIFY(!stats.isEmpty() && stats != "Show Stats");
+        QVERIFY(!t.translate("BatchCtrl", "Stop").isEmpty());
+        for (const char *value : {"Cu", "K", "10", "0.0", "A00", "-20"})
+            QVERIFY2(t.translate("Body", value).isEmpty(), value);
     }
 
     void startupBatchQuits()
