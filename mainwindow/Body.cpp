@@ -216,11 +216,23 @@ void Body::takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff,
 
 void Body::loadedI1(TiffData *tiff, int, int, int generation)
 {
+    if (!tiff)
+        return;
     takeFrame(i1Frames, i1Loader, tiff, generation);
+    if (i1Frames.isEmpty() || (i1Loader->busy && !SelectI1Files->addSetup.ShowLatest->isChecked()))
+        return;
+    // The image geometry is that of the first I1 frame.
+    const TiffData *first = i1Frames.first();
+    imgW = first->width;
+    imgH = first->height;
+    frameOrgX = first->xOffset;
+    frameOrgY = first->yOffset;
 }
 
 void Body::loadedI0(TiffData *tiff, int, int, int generation)
 {
+    if (!tiff)
+        return;
     takeFrame(i0Frames, i0Loader, tiff, generation);
 }
 

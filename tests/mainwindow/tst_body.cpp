@@ -174,6 +174,25 @@ private slots:
         QVERIFY(b.viewBinH() < 0 && b.viewBinH() > -(1 << 30));
     }
 
+    // With an image the half sizes are bounded by its width and height.
+    void binBoundedByImage()
+    {
+        QTemporaryDir dir;
+        const QString f = dir.filePath("one.tif");
+        QVERIFY(TiffWriter().writeUniformTiff(f, 30, 20, 100));
+        Body b;
+        QCOMPARE(b.imageWidth(), -1);
+        emit b.loadI1Files({f}, false, 1, 0, 0, nullptr, LOAD_I1_FILES, LoadSnapshot::take(nullptr), 0);
+        QTRY_COMPARE(b.imageWidth(), 30);
+        QCOMPARE(b.imageHeight(), 20);
+        b.vHWidth_->setText("100000");
+        b.vVWidth_->setText("-100000");
+        b.aHWidth_->setText("7");
+        QCOMPARE(b.viewBinW(), 30);
+        QCOMPARE(b.viewBinH(), -20);
+        QCOMPARE(b.analyzeBinW(), 7);
+    }
+
     void doubleAccessors()
     {
         Body b;
