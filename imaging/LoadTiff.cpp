@@ -28,6 +28,7 @@ void LoadTiff::loadTiffs(QStringList files, bool ignoreLive, int skip, int cutFi
 {
     if (generation != gen.load()) {
         qDebug() << "LoadTiff: request of a stopped load dropped," << files.size() << "files";
+        emit dropped(loadCmdId);
         return;
     }
     LoadRequest r;
@@ -120,8 +121,14 @@ bool LoadTiff::endRequest(quint64 serial)
 
 void LoadTiff::stop()
 {
-    QMutexLocker lock(&mutex);
-    ++gen;
-    queue.clear();
-    busy = false;
+    QList<LoadRequest> gone;
+    {
+        QMutexLocker lock(&mutex);
+        ++gen;
+        gone.swap(queue);
+        busy = false;
+    }
+    // Requests taken off by endRequest have reported already; these never will.
+    for (const LoadRequest &r : std::as_const(gone))
+        emit dropped(r.loadCmdId);
 }

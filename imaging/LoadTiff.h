@@ -51,6 +51,9 @@ signals:
     // loader's current generation() (its request was stopped).
     void loaded(TiffData *data, int fNo, int totalFiles, int generation);
     void finishLoadFiles(EX_CMD_ID id);
+    // A request that stop() dropped, or that arrived after it: it never gets
+    // finishLoadFiles, so a waiting batch learns of its end here (exactly once).
+    void dropped(EX_CMD_ID id);
 
 public slots:
     void loadTiffs(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,

@@ -67,6 +67,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupSaveDialogs();
     setupSpectraSaveDialog();
     setupStats();
+    setupStacksAndDisplay();
 
     connect(SelectBG, &QPushButton::clicked, &bgFileSelect, &QWidget::show);
     connect(ShowBG, &QPushButton::clicked, &bgView, &QWidget::show);
@@ -205,21 +206,26 @@ void Body::stopLoaders()
 }
 
 // A frame belongs to the window from here on; one of a stopped request is dropped.
-void Body::takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation)
-{
-    if (shuttingDown || !loader || generation != loader->generation()) {
-        delete tiff;
-        return;
-    }
-    stack.append(tiff);
-}
-
-void Body::loadedI1(TiffData *tiff, int, int, int generation)
+bool Body::takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation)
 {
     if (!tiff)
+        return false;
+    if (shuttingDown || !loader || generation != loader->generation()) {
+        delete tiff;
+        return false;
+    }
+    stack.append(tiff);
+    return true;
+}
+
+void Body::loadedI1(TiffData *tiff, int fNo, int totalFiles, int generation)
+{
+    if (!takeFrame(i1Frames, i1Loader, tiff, generation))
         return;
-    takeFrame(i1Frames, i1Loader, tiff, generation);
-    if (i1Frames.isEmpty() || (i1Loader->busy && !SelectI1Files->addSetup.ShowLatest->isChecked()))
+    tiff->colorBar = CBar;
+    tiff->energy = SelectI1Files->addFile(tiff->fileName, fNo, totalFiles);
+    const bool showLatest = SelectI1Files->addSetup.ShowLatest->isChecked();
+    if (i1Loader->busy && !showLatest)
         return;
     // The image geometry is that of the first I1 frame.
     const TiffData *first = i1Frames.first();
@@ -227,13 +233,21 @@ void Body::loadedI1(TiffData *tiff, int, int, int generation)
     imgH = first->height;
     frameOrgX = first->xOffset;
     frameOrgY = first->yOffset;
+    const int last = int(i1Frames.size()) - 1;
+    SeekBar->setMaximum(last);
+    if (showLatest)
+        showData(last);
+    SelectI1Files->select(last);
 }
 
-void Body::loadedI0(TiffData *tiff, int, int, int generation)
+void Body::loadedI0(TiffData *tiff, int fNo, int totalFiles, int generation)
 {
-    if (!tiff)
+    if (!takeFrame(i0Frames, i0Loader, tiff, generation))
         return;
-    takeFrame(i0Frames, i0Loader, tiff, generation);
+    tiff->colorBar = CBar;
+    tiff->energy = SelectI0Files->addFile(tiff->fileName, fNo, totalFiles);
+    if (!i0Loader->busy || SelectI0Files->addSetup.ShowLatest->isChecked())
+        showXafsSpectrum();
 }
 
 void Body::setupAnalyzer2()

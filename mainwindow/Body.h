@@ -4,6 +4,8 @@
 #include "batch/BatchCmds.h"
 #include "batch/CmdLine.h"
 #include "core/FFT.h"
+#include "core/Spectrum.h"
+#include "core/SuggestElm.h"
 #include "core/XafsSpectrum.h"
 #include "imaging/gui/SelectImgDialog.h"
 #include "imaging/LoadTiff.h"
@@ -20,6 +22,8 @@ class BatchCtrl;
 class BatchDispatcher;
 class ErrPoints;
 class QCloseEvent;
+class QPainter;
+class SelectDataFiles;
 class QThread;
 class TiffData;
 class _FileDialog;
@@ -52,6 +56,22 @@ public:
     const QList<TiffData *> &i1Stack() const { return i1Frames; }
     const QList<TiffData *> &i0Stack() const { return i0Frames; }
 
+    // Stacks, display and the spectrum at a point
+    Spectrum xafsSpectrumAt(int x, int y, int hw, int vw);
+    Spectrum xafsSpectrumInRect(int x0, int y0, int x1, int y1);
+    Spectrum rawSpectrumAt(int x, int y, int hw, int vw) const;
+    Spectrum rowProfile(int y, int hw, int vw, bool normalise) const;
+    Spectrum columnProfile(int x, int hw, int vw, bool normalise) const;
+    double energyShiftAt(int x, int y) const;
+    SuggestElm currentSuggestElm() const;
+    TiffData *dark() const { return darkFrame; }
+    int currentX() const { return curX; }
+    int currentY() const { return curY; }
+    const QList<double> &i1DarkAreaValues() const { return i1DarkAreaVals; }
+    const QList<double> &i0DarkAreaValues() const { return i0DarkAreaVals; }
+    const XafsSpectrum &totalI0OfI1() const { return totalI0ofI1; }
+    // End of stacks, display and the spectrum at a point
+
 signals:
     // Requests to the loaders; generation is the loader's generation when asked.
     void loadI1Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
@@ -61,6 +81,51 @@ signals:
     void finishing();
     void finishBatchExec(int id);
     void currentPosition(int ix, int iy, int hw, int vw);
+
+public slots:
+    // Stacks, display and the spectrum at a point
+    void readI1Files(QStringList files, bool newFile);
+    void readI0Files(QStringList files, bool newFile);
+    void finishedLoadI1Files();
+    void finishedLoadI0Files();
+    void clearI1Files();
+    void clearI0Files();
+    void selectedDark(QString fname);
+    void clearDark();
+    void setI1DarkArea();
+    void setI0DarkArea();
+    void clearUpdateI1DarkArea();
+    void clearUpdateI0DarkArea();
+    void clearI1DarkArea();
+    void clearI0DarkArea();
+    void updateI1DarkArea();
+    void updateI0DarkArea();
+    void newTotalI0ofI1File(QString fname);
+    void newTotalI0ofI0File(QString fname);
+    void selectedBG(QString fname);
+    void clearedBG() {}
+    void dispImgSelected(bool);
+    void selectedNewRef() { dispImgSelected(false); }
+    void prev();
+    void next();
+    void sliderMoved(int idx);
+    void seekImage(int imgNo) { showData(imgNo); }
+    void newImageNo();
+    void showData(int no);
+    void cBarUpdating();
+    void cBarUpdated();
+    void showXafsSpectrum(double x, double y);
+    void showXafsSpectrum();
+    void draw(QPainter *p);
+    void onMouseMovedInDispA();
+    void onMousePressedInDispA();
+    void selAreaFull();
+    void newCurPos();
+    void savePos();
+    void rememberPos();
+    void deletePos();
+    void updatePosLbl();
+    // End of stacks, display and the spectrum at a point
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -87,12 +152,30 @@ private:
     void setupDataFiles();
     void setupImageView();
     void stopLoaders();
-    void takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
+    bool takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
     void setupAnalyzer2();
     void setupSaveDialogs();
     void setupSpectraSaveDialog();
     void setupStats();
     int boundedBin(const QLineEdit *field, int imageSize) const;
+
+    // Stacks, display and the spectrum at a point
+    void setupStacksAndDisplay();
+    void emptyI1Stack();
+    void emptyI0Stack();
+    void loadDropped(EX_CMD_ID id);
+    void finishLoad(const QList<TiffData *> &stack, SelectDataFiles *panel);
+    void setDarkArea(bool i1);
+    void updateDarkArea(const QList<TiffData *> &stack, const QRectF &area, QList<double> &vals) const;
+    bool readTotalI0(const QString &fname, XafsSpectrum &into, XafsFileSelect *selector);
+    bool checkDarkExpTime();
+    int backgroundKind() const;
+    const QList<TiffData *> &displayedStack() const;
+    SelectDataFiles *displayedPanel() const;
+    TiffData *displayedFrame() const;
+    double normalisedProfileValue(double v, const TiffData *f, int x, int y, int hw, int vw) const;
+    bool moveCurrentPoint(const QString &xs, const QString &ys, bool asDouble);
+    // End of stacks, display and the spectrum at a point
 
     QThread *i1LoaderThread = nullptr, *i0LoaderThread = nullptr;
     LoadTiff *i1Loader = nullptr, *i0Loader = nullptr;

@@ -171,15 +171,20 @@ private slots:
                 release.acquire();
             }
         }, Qt::DirectConnection);
+        QSignalSpy droppedSpy(r.loader, &LoadTiff::dropped);
         request(r.loader, files, 1, 0, 0, false, 4);
         QVERIFY(inside.tryAcquire(1, 5000));
         r.loader->stop();   // directly, from this thread, as the main window does
         QVERIFY(!r.loader->busy);
+        // The stopped request reports its end once, through dropped, at the stop.
+        QCOMPARE(droppedSpy.count(), 1);
+        QCOMPARE(droppedSpy.at(0).at(0).value<EX_CMD_ID>(), EX_CMD_ID(4));
         request(r.loader, files.mid(2, 3), 1, 0, 0, false, 5);
         release.release();
         QTRY_COMPARE(r.rx.finished.size(), 1);
         QTest::qWait(20);
-        QCOMPARE(r.rx.finished, QList<int>{5});   // the stopped request never reports
+        QCOMPARE(r.rx.finished, QList<int>{5});   // the stopped request never reports finished
+        QCOMPARE(droppedSpy.count(), 1);
         QCOMPARE(r.rx.dropped, QList<int>{0});    // the file read at the stop, not taken
         QCOMPARE(r.rx.numbers, (QList<int>{0, 1, 2}));
         QCOMPARE(r.rx.frames.last()->value(0, 0), 4.0);
@@ -192,12 +197,15 @@ private slots:
         Receiver rx(&l);
         connect(&l, &LoadTiff::loaded, &rx, &Receiver::loaded);
         connect(&l, &LoadTiff::finishLoadFiles, &rx, &Receiver::finish);
+        QSignalSpy droppedSpy(&l, &LoadTiff::dropped);
         const int before = l.generation();
         l.stop();
+        QCOMPARE(droppedSpy.count(), 0);   // nothing was queued
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("request of a stopped load dropped"));
         l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(4), LoadSnapshot::take(nullptr), before);
         QVERIFY(rx.numbers.isEmpty());
         QVERIFY(rx.finished.isEmpty());
+        QCOMPARE(droppedSpy.count(), 1);   // but its end is still told
         l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(4), LoadSnapshot::take(nullptr), l.generation());
         QCOMPARE(rx.numbers, (QList<int>{0, 1}));
         QCOMPARE(rx.finished, QList<int>{4});

@@ -1,0 +1,106 @@
+#include "imaging/TiffData.h"
+#include "imaging/gui/SelectDataFiles.h"
+#include "mainwindow/Body.h"
+#include "views/XafsView.h"
+#include <QDebug>
+
+// What the image view shows, stepping through the frames and re-rendering after a change
+// of the colour bar.
+
+const QList<TiffData *> &Body::displayedStack() const
+{
+    return ShowData->isChecked() ? i1Frames : i0Frames;
+}
+
+SelectDataFiles *Body::displayedPanel() const
+{
+    return ShowData->isChecked() ? SelectI1Files : SelectI0Files;
+}
+
+// The frame at the displayed stack's selector index, or null.
+TiffData *Body::displayedFrame() const
+{
+    const QList<TiffData *> &stack = displayedStack();
+    const int k = displayedPanel()->Selected->currentIndex();
+    return (k >= 0 && k < int(stack.size())) ? stack.at(k) : nullptr;
+}
+
+void Body::dispImgSelected(bool)
+{
+    if (ShowData->isChecked()) {
+        showData(SelectI1Files->Selected->currentIndex());
+    } else if (ShowI0->isChecked()) {
+        showData(SelectI0Files->Selected->currentIndex());
+    } else if (ShowShiftMap->isChecked()) {
+        dispA->showOverLayer = true;
+        dispA->overLayer = &eShiftMap;
+    } else if (ShowResAnalysis->isChecked()) {
+        // The analysis panel's current map; none until that panel exists.
+        dispA->showOverLayer = true;
+        dispA->overLayer = nullptr;
+    }
+    dispA->update();
+}
+
+void Body::prev() { displayedPanel()->prev(); }
+void Body::next() { displayedPanel()->next(); }
+
+void Body::sliderMoved(int idx)
+{
+    displayedPanel()->select(idx);
+    const QList<TiffData *> &stack = displayedStack();
+    if (idx >= 0 && idx < int(stack.size())) {
+        spectrumView->imageEnergy = stack.at(idx)->energy;
+        spectrumView->update();
+    }
+    showData(idx);
+}
+
+void Body::newImageNo()
+{
+    bool ok = false;
+    const int no = ImgNo->text().trimmed().toInt(&ok, 10);
+    showData(ok ? no : 0);
+}
+
+void Body::showData(int no)
+{
+    dispA->showOverLayer = false;
+    SeekBar->setValue(no);
+    ImgNo->setText(QString::number(no, 10));
+    const QList<TiffData *> &stack = displayedStack();
+    if (no < 0 || no >= int(stack.size()))
+        return;
+    TiffData *f = stack.at(no);
+    dispA->showData(f);
+    ImgNo->setToolTip(f->fileName);
+    dispA->update();
+}
+
+void Body::cBarUpdating()
+{
+    if (ShowShiftMap->isChecked()) {
+        if (eShiftMap.imageMade)
+            eShiftMap.genImg();
+    } else if (ShowResAnalysis->isChecked()) {
+        // The analysis panel's current map is re-rendered by that panel once it exists.
+    } else if (TiffData *f = displayedFrame()) {
+        f->makeImage();
+    }
+    dispA->update();
+}
+
+// Every frame goes through the same colour bar, so the whole stack follows at once.
+void Body::cBarUpdated()
+{
+    qDebug() << "cBarUpdated" << CBar->minValue << CBar->maxValue;
+    if (ShowShiftMap->isChecked()) {
+        if (eShiftMap.imageMade)
+            eShiftMap.genImg();
+    } else if (ShowResAnalysis->isChecked()) {
+    } else if (displayedFrame()) {
+        for (TiffData *f : displayedStack())
+            f->makeImage();
+    }
+    dispA->update();
+}

@@ -1,0 +1,220 @@
+#include "core/PeriodicTable.h"
+#include "imaging/TiffData.h"
+#include "imaging/gui/SelectDataFiles.h"
+#include "mainwindow/Body.h"
+#include "views/XafsView.h"
+#include <QDebug>
+#include <cmath>
+#include <limits>
+
+// Spectra at a point of the stacks: the absorption spectrum with dark, dark-area and I0
+// terms, the raw box sums, the image profiles, and the cursor spectrum with its fields.
+
+namespace {
+int clampToInt(qint64 v)
+{
+    return int(qBound(qint64(std::numeric_limits<int>::min()), v, qint64(std::numeric_limits<int>::max())));
+}
+
+// The value every point takes when the ratio cannot be formed: a spectrum never holds a
+// value that is not finite.
+constexpr double StandIn = 1.0;
+
+double absorption(double t, double i0, bool fluorescence)
+{
+    double mu;
+    if (fluorescence)
+        mu = t / i0;
+    else
+        mu = t * i0 > 0 ? std::log(i0 / t) : StandIn;
+    return std::isfinite(mu) ? mu : StandIn;
+}
+
+double pixelCount(int hw, int vw)
+{
+    return (2.0 * std::abs(double(hw)) + 1.0) * (2.0 * std::abs(double(vw)) + 1.0);
+}
+}
+
+Spectrum Body::xafsSpectrumAt(int x, int y, int hw, int vw)
+{
+    Spectrum sp;
+    const double n = pixelCount(hw, vw);
+    double dI1 = 0, dI0 = 0;
+    if (darkFrame) {
+        const double d = darkFrame->boxSum(x, y, hw, vw);
+        const double de = darkExpTime();
+        dI1 = dI0 = d;
+        if (std::isfinite(de) && de > 0) {
+            dI1 = d / de * SelectI1Files->expTimeMS();
+            dI0 = d / de * SelectI0Files->expTimeMS();
+        }
+    }
+    if (i1Frames.isEmpty() || x < 0 || y < 0 || x >= imgW || y >= imgH)
+        return sp;
+
+    if (i1DarkAreaSet)
+        updateI1DarkArea();
+    if (i0DarkAreaSet)
+        updateI0DarkArea();
+    const bool useI0 = UseI0->isChecked();
+    const bool fluorescence = FluoType->isChecked();
+    const bool totalLoaded = totalI0ofI1.size() > 0;
+    const Spectrum &totalI0 = totalI0ofI1.i0Spectrum;
+    const int nI0Vals = int(i0DarkAreaVals.size());
+
+    sp.points.reserve(i1Frames.size());
+    for (int i = 0; i < int(i1Frames.size()); ++i) {
+        const TiffData *f = i1Frames.at(i);
+        double D1 = dI1, D0 = dI0;
+        if (i1DarkAreaSet && i < int(i1DarkAreaVals.size()))
+            D1 += i1DarkAreaVals.at(i) * n;
+        // A shorter I0 stack has no value of its own for the later frames: its last one.
+        if (i0DarkAreaSet && nI0Vals > 0)
+            D0 += i0DarkAreaVals.at(qMin(i, nI0Vals - 1)) * n;
+        const double t = f->boxSum(x, y, hw, vw) - D1;
+        double I0 = n;
+        if (useI0)
+            I0 = stackValueAtEnergy(i0Frames, f->energy, x, y, hw, vw) - D0;
+        if (totalLoaded)
+            I0 = i < totalI0.size() ? totalI0.y(i) : 0.0;
+        sp.append(f->energy, absorption(t, I0, fluorescence));
+    }
+    return sp;
+}
+
+Spectrum Body::xafsSpectrumInRect(int x0, int y0, int x1, int y1)
+{
+    // In 64 bits: corners far apart must not overflow; C++ division truncates toward zero.
+    const qint64 cx = (qint64(x0) + x1) / 2, cy = (qint64(y0) + y1) / 2;
+    const qint64 hw = std::abs((qint64(x1) - x0 + 1) / 2), vw = std::abs((qint64(y1) - y0 + 1) / 2);
+    return xafsSpectrumAt(clampToInt(cx), clampToInt(cy), clampToInt(hw), clampToInt(vw));
+}
+
+Spectrum Body::rawSpectrumAt(int x, int y, int hw, int vw) const
+{
+    Spectrum sp;
+    if (i1Frames.isEmpty() || x < 0 || y < 0 || x >= imgW || y >= imgH)
+        return sp;
+    sp.points.reserve(i1Frames.size());
+    for (const TiffData *f : i1Frames)
+        sp.append(f->energy, f->boxSum(x, y, hw, vw));
+    return sp;
+}
+
+double Body::normalisedProfileValue(double v, const TiffData *f, int x, int y, int hw, int vw) const
+{
+    const double i0 = stackValueAtEnergy(i0Frames, f->energy, x, y, hw, vw);
+    return absorption(v, i0, FluoType->isChecked());
+}
+
+// The frame of the profiles: of the I1 stack when normalising, else of the I0 stack, at the
+// index of the displayed stack's selector.
+static const TiffData *profileFrame(const QList<TiffData *> &stack, int k)
+{
+    return (k >= 0 && k < int(stack.size())) ? stack.at(k) : nullptr;
+}
+
+Spectrum Body::rowProfile(int y, int hw, int vw, bool normalise) const
+{
+    Spectrum sp;
+    const TiffData *f = profileFrame(normalise ? i1Frames : i0Frames, displayedPanel()->Selected->currentIndex());
+    if (!f || y < 0 || y >= imgH || imgW <= 0)
+        return sp;
+    sp.points.reserve(imgW);
+    for (int c = 0; c < imgW; ++c) {
+        double v = f->boxSum(c, y, hw, vw);
+        if (normalise)
+            v = normalisedProfileValue(v, f, c, y, hw, vw);
+        sp.append(c, v);
+    }
+    return sp;
+}
+
+Spectrum Body::columnProfile(int x, int hw, int vw, bool normalise) const
+{
+    Spectrum sp;
+    const TiffData *f = profileFrame(normalise ? i1Frames : i0Frames, displayedPanel()->Selected->currentIndex());
+    if (!f || x < 0 || x >= imgW || imgH <= 0)
+        return sp;
+    sp.points.reserve(imgH);
+    for (int r = 0; r < imgH; ++r) {
+        double v = f->boxSum(x, r, hw, vw);
+        if (normalise)
+            v = normalisedProfileValue(v, f, x, r, hw, vw);
+        sp.append(imgH - r, v);
+    }
+    return sp;
+}
+
+double Body::energyShiftAt(int x, int y) const
+{
+    const qint64 ix = qint64(frameOrgX) + x - mapOrgX;
+    const qint64 iy = qint64(frameOrgY) + y - mapOrgY;
+    const int w = eShiftMap.cond.w, h = eShiftMap.cond.h;
+    if (ix < 0 || iy < 0 || ix >= w || iy >= h)
+        return 0;
+    if (QuadSurfFittedEShift->isChecked())
+        return eShiftMap.surfaceFit.value(double(ix), double(iy));
+    return eShiftMap.values ? eShiftMap.values[ix + iy * w] : 0.0;
+}
+
+SuggestElm Body::currentSuggestElm() const
+{
+    SuggestElm se;
+    se.inUse = UseSuggestElm->isChecked();
+    se.atomicNumber = atomicNumberOfSymbol(SuggestingElm->text());
+    se.edgeIndex = SuggestingEdge->currentIndex();
+    se.edgeEnergy = suggestingEeV();
+    se.lowerOffset = dPreE();
+    se.upperOffset = dPostS();
+    se.jumpFactor = thJumpSigma();
+    return se;
+}
+
+// Background lines of the cursor spectrum: Victoreen (0) or straight (1). The calibration
+// panel's choice starts at the straight line; until that panel exists it stays there.
+int Body::backgroundKind() const { return 1; }
+
+void Body::showXafsSpectrum(double x, double y)
+{
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        qDebug() << "showXafsSpectrum: position is not a number" << x << y;
+        return;
+    }
+    curX = int(qBound(-2.0e9, x, 2.0e9));
+    curY = int(qBound(-2.0e9, y, 2.0e9));
+    showXafsSpectrum();
+}
+
+void Body::showXafsSpectrum()
+{
+    if (running2DA || inShowXafsSpectrum)
+        return;
+    inShowXafsSpectrum = true;
+
+    const TiffData *shown = displayedFrame();
+    spectrumView->imageEnergy = shown ? shown->energy : -1;
+    spectrumView->update();
+
+    const double s = energyShiftAt(curX, curY);
+    const SuggestElm se = currentSuggestElm();
+    const int hw = viewBinW(), vw = viewBinH();
+    const XafsSpectrum xs(xafsSpectrumAt(curX, curY, hw, vw), QStringLiteral("body-show"), backgroundKind(), s, se);
+    const double dE = spectrumView->setXafsSpectrum(xs);
+
+    DMut->setText(QString::number(xs.dMut, 'g', 4));
+    DMut->setCursorPosition(0);
+    SigmaPre->setText(QString::number(xs.pre.rms, 'g', 4));
+    SigmaPre->setCursorPosition(0);
+    SigmaPost->setText(QString::number(xs.post.rms, 'g', 4));
+    SigmaPost->setCursorPosition(0);
+    PosX->setText(QString::asprintf("% 4d", curX));
+    PosY->setText(QString::asprintf("% 4d", curY));
+    EShiftOnTbl->setText(QString::asprintf("%6.3f", s));
+    EShiftFromStd->setText(QString::asprintf("%5.2f", dE));
+
+    spectrumView->setRawSpectrum(rawSpectrumAt(curX, curY, hw, vw));
+    emit currentPosition(curX, curY, hw, vw);
+    inShowXafsSpectrum = false;
+}

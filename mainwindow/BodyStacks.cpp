@@ -1,0 +1,274 @@
+#include "imaging/TiffData.h"
+#include "imaging/gui/SelectDataFiles.h"
+#include "mainwindow/Body.h"
+#include "views/XafsView.h"
+#include <QDebug>
+#include <QFileInfo>
+#include <cmath>
+
+// The two image stacks, the dark frame, the dark areas and the total-I0 spectra: filling,
+// emptying and the closing steps of a load.
+
+void Body::setupStacksAndDisplay()
+{
+    connect(CBar, SIGNAL(cBarUpdating()), this, SLOT(cBarUpdating()));
+    connect(CBarAll, SIGNAL(clicked()), this, SLOT(cBarUpdated()));
+    for (QRadioButton *b : {ShowData, ShowI0, ShowShiftMap, ShowResAnalysis})
+        connect(b, &QRadioButton::toggled, this, &Body::dispImgSelected);
+
+    // After finishBatchExec (connected first): the dispatcher learns of the end before
+    // the closing steps run.
+    connect(i1Loader, &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI1Files);
+    connect(i0Loader, &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI0Files);
+    connect(i1Loader, &LoadTiff::dropped, this, &Body::loadDropped);
+    connect(i0Loader, &LoadTiff::dropped, this, &Body::loadDropped);
+
+    connect(SelectI1Files, &SelectDataFiles::filesSelected, this, &Body::readI1Files);
+    connect(SelectI0Files, &SelectDataFiles::filesSelected, this, &Body::readI0Files);
+    connect(SelectI1Files, &SelectDataFiles::clear, this, &Body::clearI1Files);
+    connect(SelectI0Files, &SelectDataFiles::clear, this, &Body::clearI0Files);
+    connect(SelectI1Files, SIGNAL(currentIndexChanged( int )), this, SLOT(showData( int )));
+    connect(ImgNo, &QLineEdit::editingFinished, this, &Body::newImageNo);
+    connect(ClearDark, &QPushButton::clicked, this, &Body::clearDark);
+    connect(&darkFileDialog, &QFileDialog::fileSelected, this, &Body::selectedDark);
+    connect(DarkExpTime, &QLineEdit::textChanged, this, &Body::checkDarkExpTime);
+    i0DarkAreaSet = i1DarkAreaSet = false;
+    connect(SelectI0Files, &SelectDataFiles::setDarkArea, this, &Body::setI0DarkArea);
+    connect(SelectI1Files, &SelectDataFiles::setDarkArea, this, &Body::setI1DarkArea);
+    connect(SelectI0Files, &SelectDataFiles::updateDarkArea, this, &Body::clearUpdateI0DarkArea);
+    connect(SelectI1Files, &SelectDataFiles::updateDarkArea, this, &Body::clearUpdateI1DarkArea);
+    connect(SelectI0Files, &SelectDataFiles::clearDarkArea, this, &Body::clearI0DarkArea);
+    connect(SelectI1Files, &SelectDataFiles::clearDarkArea, this, &Body::clearI1DarkArea);
+    connect(TotalI0ofI1XAFS, &XafsFileSelect::newFile, this, &Body::newTotalI0ofI1File);
+    connect(TotalI0ofI0XAFS, &XafsFileSelect::newFile, this, &Body::newTotalI0ofI0File);
+
+    connect(Prev, SIGNAL(clicked()), this, SLOT(prev()));
+    connect(Next, SIGNAL(clicked()), this, SLOT(next()));
+    connect(SeekBar, SIGNAL(sliderMoved( int )), this, SLOT(sliderMoved( int )));
+    connect(dispA, SIGNAL(mouseMoved( double, double )), this, SLOT(showXafsSpectrum( double, double )));
+    connect(dispA, SIGNAL(drawImage2( QPainter * )), this, SLOT(draw( QPainter * )));
+    connect(dispA, SIGNAL(mouseMoved0()), this, SLOT(onMouseMovedInDispA()));
+    connect(dispA, SIGNAL(mousePressed0()), this, SLOT(onMousePressedInDispA()));
+    connect(dispA, &ImgDispA::mouseRPressed, this, &Body::savePos);
+
+    connect(&bgFileSelect, &XafsFileSelect::newFile, this, &Body::selectedBG);
+    connect(&bgFileSelect, &XafsFileSelect::cleared, this, &Body::clearedBG);
+    connect(SelAreaFull, &QPushButton::clicked, this, &Body::selAreaFull);
+    connect(PosX, &QLineEdit::editingFinished, this, &Body::newCurPos);
+    connect(PosY, &QLineEdit::editingFinished, this, &Body::newCurPos);
+    connect(PosMem, &QPushButton::clicked, this, &Body::savePos);
+    connect(PosGo, &QPushButton::clicked, this, &Body::rememberPos);
+    connect(PosDel, &QPushButton::clicked, this, &Body::deletePos);
+}
+
+// The image view must never paint a frame that is about to go: it is told first.
+void Body::emptyI1Stack()
+{
+    dispA->showData(nullptr);
+    dispA->overLayer = nullptr;
+    SelectI1Files->clearFiles();
+    i1Loader->stop();
+    clearTiffDataList(i1Frames);
+}
+
+void Body::emptyI0Stack()
+{
+    dispA->showData(nullptr);
+    dispA->overLayer = nullptr;
+    i0Loader->stop();
+    SelectI0Files->clearFiles();
+    clearTiffDataList(i0Frames);
+}
+
+void Body::readI1Files(QStringList files, bool newFile)
+{
+    if (newFile) {
+        emptyI1Stack();
+        spectrumView->autoFitX = true;
+    }
+    const LoadRequest r = SelectI1Files->loadRequest(files, LOAD_I1_FILES);
+    emit loadI1Files(r.files, r.ignoreLive, r.skip, r.cutFirst, r.cutLast, r.errPs, r.loadCmdId, r.snapshot,
+                     i1Loader->generation());
+}
+
+void Body::readI0Files(QStringList files, bool newFile)
+{
+    if (newFile)
+        emptyI0Stack();
+    const LoadRequest r = SelectI0Files->loadRequest(files, LOAD_I0_FILES);
+    emit loadI0Files(r.files, r.ignoreLive, r.skip, r.cutFirst, r.cutLast, r.errPs, r.loadCmdId, r.snapshot,
+                     i0Loader->generation());
+}
+
+void Body::clearI1Files() { emptyI1Stack(); }
+void Body::clearI0Files() { emptyI0Stack(); }
+
+// A request that a clear or a new load stopped still completes for the batch waiting on it.
+void Body::loadDropped(EX_CMD_ID id)
+{
+    if (!shuttingDown)
+        emit finishBatchExec(id);
+}
+
+void Body::finishLoad(const QList<TiffData *> &stack, SelectDataFiles *panel)
+{
+    const double e = stack.first()->exposureTime;
+    bool ok = true;
+    for (const TiffData *f : stack)
+        if (f->exposureTime != e) {
+            ok = false;
+            break;
+        }
+    panel->setExpTimeMS(e, ok);
+}
+
+void Body::finishedLoadI1Files()
+{
+    if (shuttingDown)
+        return;
+    curX = curY = 0;
+    showXafsSpectrum();
+    spectrumView->autoFitX = false;
+    if (i1Frames.isEmpty())
+        return;
+    finishLoad(i1Frames, SelectI1Files);
+    clearUpdateI1DarkArea();
+}
+
+void Body::finishedLoadI0Files()
+{
+    if (shuttingDown)
+        return;
+    curX = curY = 0;
+    showXafsSpectrum();
+    if (i0Frames.isEmpty())
+        return;
+    finishLoad(i0Frames, SelectI0Files);
+    clearUpdateI0DarkArea();
+}
+
+void Body::selectedDark(QString fname)
+{
+    clearDark();
+    auto *d = new TiffData;
+    if (!d->load(fname)) {
+        qDebug() << "Dark frame" << fname << "could not be read; no dark frame";
+        delete d;
+        return;
+    }
+    darkFrame = d;
+    DarkFileName->setText(QFileInfo(fname).fileName());
+    DarkExpTime->setText(QString::number(d->exposureTime, 'g', 6));
+    checkDarkExpTime();
+}
+
+void Body::clearDark()
+{
+    delete darkFrame;
+    darkFrame = nullptr;
+    DarkFileName->clear();
+}
+
+// A dark exposure that is not a positive number cannot scale the dark counts: the field
+// is tinted and the counts are taken as they are.
+bool Body::checkDarkExpTime()
+{
+    bool ok = false;
+    const double v = DarkExpTime->text().toDouble(&ok);
+    const bool usable = ok && std::isfinite(v) && v > 0;
+    DarkExpTime->setStyleSheet(usable ? QString() : QStringLiteral("background-color: rgb(255, 192, 192);"));
+    return usable;
+}
+
+void Body::setDarkArea(bool i1)
+{
+    const QRectF area(dispA->selX, dispA->selY, dispA->selW, dispA->selH);
+    (i1 ? i1DarkAreaSet : i0DarkAreaSet) = true;
+    (i1 ? i1DarkArea : i0DarkArea) = area;
+    (i1 ? SelectI1Files : SelectI0Files)->darkArea(area);
+    // The band that picked the area is not meant as a selection.
+    dispA->recallOldSelectedArea();
+    if (i1) {
+        i1DarkAreaVals.clear();
+        updateI1DarkArea();
+    } else {
+        i0DarkAreaVals.clear();
+        updateI0DarkArea();
+    }
+}
+
+void Body::setI1DarkArea() { setDarkArea(true); }
+void Body::setI0DarkArea() { setDarkArea(false); }
+
+void Body::clearUpdateI1DarkArea()
+{
+    if (!i1DarkAreaSet)
+        return;
+    i1DarkAreaVals.clear();
+    updateI1DarkArea();
+}
+
+void Body::clearUpdateI0DarkArea()
+{
+    if (!i0DarkAreaSet)
+        return;
+    i0DarkAreaVals.clear();
+    updateI0DarkArea();
+}
+
+void Body::clearI1DarkArea()
+{
+    i1DarkAreaSet = false;
+    i1DarkAreaVals.clear();
+}
+
+void Body::clearI0DarkArea()
+{
+    i0DarkAreaSet = false;
+    i0DarkAreaVals.clear();
+}
+
+void Body::updateDarkArea(const QList<TiffData *> &stack, const QRectF &area, QList<double> &vals) const
+{
+    const double darkMean = darkFrame ? darkFrame->areaMean(area) : 0.0;
+    for (qsizetype k = vals.size(); k < stack.size(); ++k)
+        vals.append(stack.at(k)->areaMean(area) - darkMean);
+}
+
+void Body::updateI1DarkArea() { updateDarkArea(i1Frames, i1DarkArea, i1DarkAreaVals); }
+void Body::updateI0DarkArea() { updateDarkArea(i0Frames, i0DarkArea, i0DarkAreaVals); }
+
+// A file is taken only with an I0 column; nothing of an earlier file survives a read.
+bool Body::readTotalI0(const QString &fname, XafsSpectrum &into, XafsFileSelect *selector)
+{
+    XafsSpectrum s;
+    bool ok = s.load(fname) && s.size() > 0;
+    if (!ok)
+        qDebug() << "Total I0 file" << fname << "could not be read; I0 is taken from the stacks";
+    else if (s.i0Spectrum.size() == 0) {
+        qDebug() << "Total I0 file" << fname << "has no I0 column; not taken";
+        ok = false;
+    }
+    into = ok ? s : XafsSpectrum();
+    selector->fileNameValid(ok);
+    if (!ok)
+        return false;
+    for (int i = 0; i < into.size(); ++i)
+        qDebug() << into.x(i) << (i < into.i0Spectrum.size() ? into.i0Spectrum.y(i) : 0.0);
+    return true;
+}
+
+void Body::newTotalI0ofI1File(QString fname) { readTotalI0(fname, totalI0ofI1, TotalI0ofI1XAFS); }
+void Body::newTotalI0ofI0File(QString fname) { readTotalI0(fname, totalI0ofI0, TotalI0ofI0XAFS); }
+
+void Body::selectedBG(QString fname)
+{
+    XafsSpectrum s;
+    if (!s.load(fname)) {
+        qDebug() << "Background spectrum" << fname << "could not be read";
+        return;
+    }
+    bgSpectrum = s;
+    bgView.setXafsSpectrum(bgSpectrum);
+    bgView.fitXRange();
+}
