@@ -1,0 +1,257 @@
+#include <QtTest>
+#include "core/Globals.h"
+#include "imaging/TiffData.h"
+#include "imaging/gui/SelectDataFiles.h"
+#include "mainwindow/Body.h"
+#include "support/TiffFixtures.h"
+#include "views/XafsView.h"
+#include <QTemporaryDir>
+
+// Browsing the frames, the display source, the element suggestion, the overlays, the cursor
+// value fields and the remembered positions.
+class TestBodyDisplay : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QStringList i1, i0;
+    QString darkFile;
+
+    // Three 4 x 3 frames per stack; I1 frame k holds 1234 + k, I0 frame k 500 + k.
+    static QString name(const QString &prefix, int k)
+    {
+        return QStringLiteral("%1_0898%2_0000.tif").arg(prefix).arg(k);
+    }
+    static void load(Body &b, const QStringList &a, const QStringList &z)
+    {
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        b.readI1Files(a, true);
+        b.readI0Files(z, true);
+        QTRY_COMPARE(done.count(), 2);
+    }
+
+    class PaintCounter : public QObject {
+    public:
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        initGlobals();
+        QVERIFY(dir.isValid());
+        TiffFixtures::TiffSpec s;
+        for (int k = 0; k < 3; ++k) {
+            i1 << dir.filePath(name("i1", k));
+            i0 << dir.filePath(name("i0", k));
+            QVERIFY(TiffFixtures::writeTiff(i1.last(), s, {quint16(1234 + k)}));
+            QVERIFY(TiffFixtures::writeTiff(i0.last(), s, {quint16(500 + k)}));
+        }
+        darkFile = dir.filePath("dark.tif");
+        QVERIFY(TiffFixtures::writeTiff(darkFile, s, {7}));
+    }
+
+    void browsing()
+    {
+        Body b;
+        load(b, i1, i0);
+        TiffData *const *f = b.i1Stack().constData();
+        QCOMPARE(b.dispA->data, f[2]);
+
+        b.sliderMoved(1);
+        QCOMPARE(b.dispA->data, f[1]);
+        QCOMPARE(b.SelectI1Files->Selected->currentIndex(), 1);
+        QCOMPARE(b.ImgNo->text(), QString("1"));
+        QCOMPARE(b.ImgNo->toolTip(), i1.at(1));
+        QCOMPARE(b.cursorSpectrumView()->imageEnergy, 8981.0);
+
+        // Out of range: number and slider move, the picture stays; no map mode.
+        b.ShowShiftMap->setChecked(true);
+        QVERIFY(b.dispA->showOverLayer);
+        b.seekImage(5);
+        QCOMPARE(b.ImgNo->text(), QString("5"));
+        QCOMPARE(b.SeekBar->value(), 2);
+        QVERIFY(!b.dispA->showOverLayer);
+        QCOMPARE(b.dispA->data, f[1]);
+
+        b.ShowData->setChecked(true);
+        b.ImgNo->setText("abc");
+        emit b.ImgNo->editingFinished();
+        QCOMPARE(b.dispA->data, f[0]);
+        QCOMPARE(b.ImgNo->text(), QString("0"));
+
+        // Buttons move the panel's selector (still at 1); with "Show Latest" on, the
+        // picture follows it.
+        b.next();
+        QCOMPARE(b.dispA->data, f[2]);
+        b.next();
+        QCOMPARE(b.SelectI1Files->Selected->currentIndex(), 2);
+        b.prev();
+        b.prev();
+        QCOMPARE(b.dispA->data, f[0]);
+        QCOMPARE(b.SelectI1Files->Selected->currentIndex(), 0);
+
+        // The I0 source shows the I0 frame at its selector's index.
+        b.SelectI0Files->select(1);
+        b.ShowI0->setChecked(true);
+        QCOMPARE(b.dispA->data, b.i0Stack().at(1));
+        b.sliderMoved(2);
+        QCOMPARE(b.dispA->data, b.i0Stack().at(2));
+        QCOMPARE(b.SelectI0Files->Selected->currentIndex(), 2);
+    }
+
+    void displaySources()
+    {
+        Body b;
+        load(b, i1, i0);
+        b.ShowShiftMap->setChecked(true);
+        QVERIFY(b.dispA->showOverLayer && b.dispA->overLayer);
+        b.cBarUpdating();   // no shift image yet: only a repaint
+        b.ShowResAnalysis->setChecked(true);
+        QVERIFY(b.dispA->showOverLayer && !b.dispA->overLayer);
+        b.ShowData->setChecked(true);
+        QVERIFY(!b.dispA->showOverLayer);
+        QCOMPARE(b.dispA->data, b.i1Stack().at(2));
+        // Set All renders every frame of the stack anew through the bar.
+        for (TiffData *f : b.i1Stack()) {
+            delete f->displayImage;
+            f->displayImage = nullptr;
+        }
+        b.dispA->showData(nullptr);
+        b.cBarUpdated();
+        for (TiffData *f : b.i1Stack())
+            QVERIFY(f->displayImage);
+    }
+
+    void edgeSuggestion_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<QString>("energy");
+        QTest::newRow("Fe K") << "Fe" << 0 << "7113.26";
+        QTest::newRow("Cu L3") << "Cu" << 3 << "935";
+        QTest::newRow("unknown keeps") << "Qq" << 0 << "8984.36";
+    }
+    void edgeSuggestion()
+    {
+        QFETCH(QString, element);
+        QFETCH(int, edge);
+        QFETCH(QString, energy);
+        Body b;
+        b.SuggestingElm->setText(element);
+        emit b.SuggestingElm->editingFinished();
+        b.SuggestingEdge->setCurrentIndex(edge);
+        QCOMPARE(b.SuggestingEeV->text(), energy);
+    }
+
+    void positionLabel_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("A00") << "A00" << "A01";
+        QTest::newRow("A09") << "A09" << "A10";
+        QTest::newRow("A99") << "A99" << "A100";
+        QTest::newRow("B7") << "B7" << "B8";
+        QTest::newRow("P") << "P" << "P01";
+        QTest::newRow("empty") << "" << "01";
+        QTest::newRow("no trailing digits") << "x-09y" << "x-09y01";
+        QTest::newRow("last run only") << "1-2" << "1-3";
+        QTest::newRow("beyond int") << "Z99999999999" << "Z00000000001";
+    }
+    void positionLabel()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Body b;
+        b.PosLbl->setText(before);
+        b.savePos();
+        QCOMPARE(b.PosLbl->text(), after);
+    }
+
+    void rememberedPositions()
+    {
+        Body b;
+        b.PosSelect->addItem("[X] 3 1");
+        b.rememberPos();   // no image: nothing
+        QCOMPARE(b.currentX(), 0);
+        load(b, i1, i0);
+        b.showXafsSpectrum(3, 2);
+        b.PosLbl->setText("A00");
+        b.savePos();
+        QCOMPARE(b.PosSelect->itemText(1), QString("[A00]    3    2"));
+        QCOMPARE(b.PosLbl->text(), QString("A01"));
+
+        // Each coordinate is taken only inside the image.
+        b.PosSelect->addItem("[B] 700 1");
+        b.PosSelect->setCurrentIndex(2);
+        b.rememberPos();
+        QCOMPARE(b.currentX(), 3);
+        QCOMPARE(b.currentY(), 1);
+        b.PosSelect->setCurrentIndex(0);
+        b.rememberPos();
+        QCOMPARE(b.currentX(), 3);
+        b.PosX->setText("1.9");
+        b.PosY->setText("junk");
+        emit b.PosX->editingFinished();
+        QCOMPARE(b.currentX(), 1);
+        QCOMPARE(b.currentY(), 0);
+        QCOMPARE(b.PosX->text(), QString("   1"));
+        b.deletePos();
+        QCOMPARE(b.PosSelect->count(), 2);
+
+        b.selAreaFull();
+        QVERIFY(b.dispA->areaSelected);
+        QCOMPARE(QRectF(b.dispA->selX, b.dispA->selY, b.dispA->selW, b.dispA->selH), QRectF(0, 0, 3, 2));
+    }
+
+    // The overlay writes the selection's corners; the value fields follow the cursor.
+    void overlaysAndCursorValues()
+    {
+        Body b;
+        load(b, i1, i0);
+        b.selectedDark(darkFile);
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        b.dispA->selX = 10;
+        b.dispA->selY = 20;
+        b.dispA->selW = 5;
+        b.dispA->selH = 6;
+        b.dispA->areaSelected = true;
+        b.dispA->grab();
+        QCOMPARE(b.BoxSize->text(), QString("(  10,   20)-(  15,   26)"));
+
+        b.sliderMoved(1);
+        b.dispA->grab();
+        b.dispA->setRealMousePos(2.5, 1.5);
+        QCOMPARE(b.currentX(), 2);
+        QCOMPARE(b.currentY(), 1);
+        QCOMPARE(b.Value->text(), QString("1,235"));
+        QCOMPARE(b.DarkValue->text(), QString("7"));
+        QCOMPARE(b.HCross->profile.size(), 4);
+        QCOMPARE(b.VCross->profile.size(), 3);
+        QCOMPARE(b.VCross->profile.x(0), 3.0);
+    }
+
+    // Once shown and idle, the image view is not painted again and again.
+    void idleWithoutRepaintLoop()
+    {
+        Body b;
+        load(b, i1, i0);
+        b.dispA->areaSelected = true;
+        b.dispA->selW = b.dispA->selH = 1;
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        QTest::qWait(200);
+        PaintCounter counter;
+        b.dispA->installEventFilter(&counter);
+        QTest::qWait(500);
+        QVERIFY2(counter.paints <= 2, qPrintable(QString::number(counter.paints)));
+    }
+};
+
+QTEST_MAIN(TestBodyDisplay)
+#include "tst_bodydisplay.moc"
