@@ -274,6 +274,15 @@ private slots:
         QTRY_COMPARE(spy.count(), 1);
     }
 
+    // Closing while a long batch of control words runs ends the batch thread.
+    void closingDuringBatch()
+    {
+        auto *b = new Body;
+        emit b->batchEditor()->doDispatchCmds({":for i $i$ 1 100000000", ":echo x", ":next i", ":end"});
+        QTRY_VERIFY(logOf(*b).contains("echo x"));
+        delete b;
+    }
+
     // Closing while both stacks load: the loaders are stopped and their threads ended
     // before anything goes, and no frame is lost or freed twice.
     void closingDuringLoad()
