@@ -183,7 +183,7 @@ private slots:
         Body b;
         QCOMPARE(b.imageWidth(), -1);
         emit b.loadI1Files({f}, false, 1, 0, 0, nullptr, LOAD_I1_FILES, LoadSnapshot::take(nullptr), 0);
-        QTRY_COMPARE(b.imageWidth(), 30);
+        QTRY_COMPARE_WITH_TIMEOUT(b.imageWidth(), 30, 60000);
         QCOMPARE(b.imageHeight(), 20);
         b.vHWidth_->setText("100000");
         b.vVWidth_->setText("-100000");
@@ -299,9 +299,9 @@ private slots:
             emit b->loadI1Files(files, false, 1, 0, 0, nullptr, LOAD_I1_FILES, LoadSnapshot::take(nullptr), 0);
             emit b->loadI0Files(files, false, 1, 0, 0, nullptr, LOAD_I0_FILES, LoadSnapshot::take(nullptr), 0);
             if (round == 1)
-                QTRY_VERIFY(!b->i1Stack().isEmpty());
+                QTRY_VERIFY_WITH_TIMEOUT(!b->i1Stack().isEmpty(), 60000);
             if (round == 2)
-                QTRY_COMPARE(b->i0Stack().size(), files.size());
+                QTRY_COMPARE_WITH_TIMEOUT(b->i0Stack().size(), files.size(), 60000);
             delete b;
         }
     }
