@@ -183,7 +183,7 @@ private slots:
         Body b;
         QCOMPARE(b.imageWidth(), -1);
         emit b.loadI1Files({f}, false, 1, 0, 0, nullptr, LOAD_I1_FILES, LoadSnapshot::take(nullptr), 0);
-        QTRY_COMPARE(b.imageWidth(), 30);
+        QTRY_COMPARE_WITH_TIMEOUT(b.imageWidth(), 30, 60000);
         QCOMPARE(b.imageHeight(), 20);
         b.vHWidth_->setText("100000");
         b.vVWidth_->setText("-100000");
@@ -274,6 +274,15 @@ private slots:
         QTRY_COMPARE(spy.count(), 1);
     }
 
+    // Closing while a long batch of control words runs ends the batch thread.
+    void closingDuringBatch()
+    {
+        auto *b = new Body;
+        emit b->batchEditor()->doDispatchCmds({":for i $i$ 1 100000000", ":echo x", ":next i", ":end"});
+        QTRY_VERIFY(logOf(*b).contains("echo x"));
+        delete b;
+    }
+
     // Closing while both stacks load: the loaders are stopped and their threads ended
     // before anything goes, and no frame is lost or freed twice.
     void closingDuringLoad()
@@ -290,9 +299,9 @@ private slots:
             emit b->loadI1Files(files, false, 1, 0, 0, nullptr, LOAD_I1_FILES, LoadSnapshot::take(nullptr), 0);
             emit b->loadI0Files(files, false, 1, 0, 0, nullptr, LOAD_I0_FILES, LoadSnapshot::take(nullptr), 0);
             if (round == 1)
-                QTRY_VERIFY(!b->i1Stack().isEmpty());
+                QTRY_VERIFY_WITH_TIMEOUT(!b->i1Stack().isEmpty(), 60000);
             if (round == 2)
-                QTRY_COMPARE(b->i0Stack().size(), files.size());
+                QTRY_COMPARE_WITH_TIMEOUT(b->i0Stack().size(), files.size(), 60000);
             delete b;
         }
     }

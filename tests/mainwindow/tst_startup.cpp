@@ -53,8 +53,12 @@ private slots:
         QVERIFY(TestSupport::writeTextFile(beside, "DataRoot beside\n"));
         QVERIFY(TestSupport::writeTextFile(a, "DataRoot a\n"));
         QVERIFY(TestSupport::writeTextFile(b, "DataRoot b\n"));
-        args.replaceInStrings("A", a);
-        args.replaceInStrings("B", b);
+        for (QString &arg : args) {
+            if (arg == "A")
+                arg = a;
+            else if (arg == "B")
+                arg = b;
+        }
         ConfigParams store;
         if (expected.isEmpty())
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Can't open config file : "));
