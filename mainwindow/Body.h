@@ -70,6 +70,7 @@ public:
     const QList<double> &i1DarkAreaValues() const { return i1DarkAreaVals; }
     const QList<double> &i0DarkAreaValues() const { return i0DarkAreaVals; }
     const XafsSpectrum &totalI0OfI1() const { return totalI0ofI1; }
+    Analyzed2DRes &energyShiftMap() { return eShiftMap; }
     // End of stacks, display and the spectrum at a point
 
 signals:

@@ -277,6 +277,33 @@ private slots:
         QVERIFY(r.points != other.points);
     }
 
+    // The shift of a point: the map's value, or its fitted surface; 0 off the map either way.
+    void energyShift()
+    {
+        Body b;
+        load(b, i1, i0);
+        Analyzed2DRes &m = b.energyShiftMap();
+        AnalyzeCond c;
+        c.set(3, 2, 0, 0, QRectF(0, 0, 3, 2), 1, 1);
+        m.setAnalyzeCond(c);
+        m.setData(2, 1, 0, 0, 1.5);
+        m.surfaceFit.c0 = 1;   // x^2 + 2 y + 0.25
+        m.surfaceFit.c1 = m.surfaceFit.c2 = m.surfaceFit.c3 = 0;
+        m.surfaceFit.c4 = 2;
+        m.surfaceFit.c5 = 0.25;
+        QCOMPARE(b.energyShiftAt(2, 1), 1.5);
+        QCOMPARE(b.energyShiftAt(1, 1), 0.0);
+        QCOMPARE(b.energyShiftAt(3, 1), 0.0);
+        QCOMPARE(b.energyShiftAt(2, 2), 0.0);
+        b.QuadSurfFittedEShift->setChecked(true);
+        QCOMPARE(b.energyShiftAt(2, 1), 6.25);
+        QCOMPARE(b.energyShiftAt(3, 1), 0.0);
+        QCOMPARE(b.energyShiftAt(-1, 0), 0.0);
+        b.showXafsSpectrum(2, 1);
+        QCOMPARE(b.EShiftOnTbl->text(), QString(" 6.250"));
+        QCOMPARE(b.cursorSpectrumView()->currentSpectrum().energyShift, 6.25);
+    }
+
     // The cursor spectrum of a generated stack finds the block's known edge.
     void cursorSpectrumFindsKnownEdge()
     {
