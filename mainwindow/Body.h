@@ -162,6 +162,7 @@ private:
 
     // Stacks, display and the spectrum at a point
     void setupStacksAndDisplay();
+    Spectrum spectraAt(int x, int y, int hw, int vw, Spectrum *raw);
     void emptyI1Stack();
     void emptyI0Stack();
     void loadDropped(EX_CMD_ID id);

@@ -36,7 +36,10 @@ double pixelCount(int hw, int vw)
 }
 }
 
-Spectrum Body::xafsSpectrumAt(int x, int y, int hw, int vw)
+Spectrum Body::xafsSpectrumAt(int x, int y, int hw, int vw) { return spectraAt(x, y, hw, vw, nullptr); }
+
+// The cursor needs the raw box sums as well: they are taken in the same pass.
+Spectrum Body::spectraAt(int x, int y, int hw, int vw, Spectrum *raw)
 {
     Spectrum sp;
     const double n = pixelCount(hw, vw);
@@ -64,6 +67,8 @@ Spectrum Body::xafsSpectrumAt(int x, int y, int hw, int vw)
     const int nI0Vals = int(i0DarkAreaVals.size());
 
     sp.points.reserve(i1Frames.size());
+    if (raw)
+        raw->points.reserve(i1Frames.size());
     for (int i = 0; i < int(i1Frames.size()); ++i) {
         const TiffData *f = i1Frames.at(i);
         double D1 = dI1, D0 = dI0;
@@ -72,7 +77,10 @@ Spectrum Body::xafsSpectrumAt(int x, int y, int hw, int vw)
         // A shorter I0 stack has no value of its own for the later frames: its last one.
         if (i0DarkAreaSet && nI0Vals > 0)
             D0 += i0DarkAreaVals.at(qMin(i, nI0Vals - 1)) * n;
-        const double t = f->boxSum(x, y, hw, vw) - D1;
+        const double sum = f->boxSum(x, y, hw, vw);
+        if (raw)
+            raw->append(f->energy, sum);
+        const double t = sum - D1;
         double I0 = n;
         if (useI0)
             I0 = stackValueAtEnergy(i0Frames, f->energy, x, y, hw, vw) - D0;
@@ -200,7 +208,8 @@ void Body::showXafsSpectrum()
     const double s = energyShiftAt(curX, curY);
     const SuggestElm se = currentSuggestElm();
     const int hw = viewBinW(), vw = viewBinH();
-    const XafsSpectrum xs(xafsSpectrumAt(curX, curY, hw, vw), QStringLiteral("body-show"), backgroundKind(), s, se);
+    Spectrum raw;
+    const XafsSpectrum xs(spectraAt(curX, curY, hw, vw, &raw), QStringLiteral("body-show"), backgroundKind(), s, se);
     const double dE = spectrumView->setXafsSpectrum(xs);
 
     DMut->setText(QString::number(xs.dMut, 'g', 4));
@@ -214,7 +223,7 @@ void Body::showXafsSpectrum()
     EShiftOnTbl->setText(QString::asprintf("%6.3f", s));
     EShiftFromStd->setText(QString::asprintf("%5.2f", dE));
 
-    spectrumView->setRawSpectrum(rawSpectrumAt(curX, curY, hw, vw));
+    spectrumView->setRawSpectrum(raw);
     emit currentPosition(curX, curY, hw, vw);
     inShowXafsSpectrum = false;
 }
