@@ -227,14 +227,7 @@ void Body::loadedI1(TiffData *tiff, int fNo, int totalFiles, int generation)
     const bool showLatest = SelectI1Files->addSetup.ShowLatest->isChecked();
     if (i1Loader->busy && !showLatest)
         return;
-    // The image geometry is that of the first I1 frame.
-    const TiffData *first = i1Frames.first();
-    imgW = first->width;
-    imgH = first->height;
-    frameOrgX = first->xOffset;
-    frameOrgY = first->yOffset;
-    const int last = int(i1Frames.size()) - 1;
-    SeekBar->setMaximum(last);
+    const int last = adoptI1Geometry();
     if (showLatest)
         showData(last);
     SelectI1Files->select(last);

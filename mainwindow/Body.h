@@ -162,6 +162,7 @@ private:
 
     // Stacks, display and the spectrum at a point
     void setupStacksAndDisplay();
+    int adoptI1Geometry();
     Spectrum spectraAt(int x, int y, int hw, int vw, Spectrum *raw);
     void emptyI1Stack();
     void emptyI0Stack();

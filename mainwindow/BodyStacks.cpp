@@ -122,10 +122,28 @@ void Body::finishLoad(const QList<TiffData *> &stack, SelectDataFiles *panel)
     panel->setExpTimeMS(e, ok);
 }
 
+// The image geometry is that of the first I1 frame; the slider spans the stack. Returns the
+// index of the newest frame.
+int Body::adoptI1Geometry()
+{
+    const TiffData *first = i1Frames.first();
+    imgW = first->width;
+    imgH = first->height;
+    frameOrgX = first->xOffset;
+    frameOrgY = first->yOffset;
+    const int last = int(i1Frames.size()) - 1;
+    SeekBar->setMaximum(last);
+    return last;
+}
+
 void Body::finishedLoadI1Files()
 {
     if (shuttingDown)
         return;
+    // The last frame may have been taken while the loader still counted as busy, which
+    // would leave the stack without a size: the load is over, so it is taken now.
+    if (!i1Frames.isEmpty())
+        SelectI1Files->select(adoptI1Geometry());
     curX = curY = 0;
     showXafsSpectrum();
     spectrumView->autoFitX = false;

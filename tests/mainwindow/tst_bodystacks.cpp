@@ -86,6 +86,22 @@ private slots:
         QCOMPARE(b.imageWidth(), 10);
     }
 
+    // Without "Show Latest" nothing is shown while loading; the last frame, which arrives
+    // with the loader idle, still sets the slider, the selector and the size.
+    void loadWithoutShowLatest()
+    {
+        Body b;
+        b.SelectI1Files->setShowLatest(false);
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        b.readI1Files(i1(), true);
+        waitLoads(done, 1);
+        QCOMPARE(b.i1Stack().size(), 6);
+        QVERIFY(!b.dispA->data);
+        QCOMPARE(b.SeekBar->maximum(), 5);
+        QCOMPARE(b.SelectI1Files->Selected->currentIndex(), 5);
+        QCOMPARE(b.imageWidth(), 10);
+    }
+
     // Frames with differing exposure times are loaded, and the field says so.
     void exposureTimesDiffer()
     {
