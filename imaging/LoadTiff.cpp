@@ -27,8 +27,10 @@ void LoadTiff::loadTiffs(QStringList files, bool ignoreLive, int skip, int cutFi
                          ErrPoints *errPs, EX_CMD_ID loadCmdId, LoadSnapshot snapshot, int generation)
 {
     if (generation != gen.load()) {
+        // Its files are not read, but it still ends like an empty request: a batch command
+        // waits for that completion.
         qDebug() << "LoadTiff: request of a stopped load dropped," << files.size() << "files";
-        return;
+        files.clear();
     }
     LoadRequest r;
     r.files = files;

@@ -187,7 +187,8 @@ private slots:
 
     void requestOfStoppedGenerationIsDropped()
     {
-        // A request made before a stop but arriving after it must not start.
+        // A request made before a stop but arriving after it must not start, yet it reports
+        // its end so that a command waiting for it goes on.
         LoadTiff l;   // worked in this thread: each call runs at once
         Receiver rx(&l);
         connect(&l, &LoadTiff::loaded, &rx, &Receiver::loaded);
@@ -197,10 +198,11 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("request of a stopped load dropped"));
         l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(4), LoadSnapshot::take(nullptr), before);
         QVERIFY(rx.numbers.isEmpty());
-        QVERIFY(rx.finished.isEmpty());
-        l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(4), LoadSnapshot::take(nullptr), l.generation());
-        QCOMPARE(rx.numbers, (QList<int>{0, 1}));
         QCOMPARE(rx.finished, QList<int>{4});
+        QVERIFY(!l.busy);
+        l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(5), LoadSnapshot::take(nullptr), l.generation());
+        QCOMPARE(rx.numbers, (QList<int>{0, 1}));
+        QCOMPARE(rx.finished, (QList<int>{4, 5}));
     }
 
     void snapshotGovernsRepair()
