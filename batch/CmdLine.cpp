@@ -37,8 +37,8 @@ QString takeItem(const QString &line, qsizetype &pos)
     if (line.at(g) == u'"') {
         const qsizetype q = line.indexOf(u'"', g + 1);
         if (q < 0) {
-            qDebug() << QStringLiteral("In a line [%1] item is started from quote but not ended by quote")
-                            .arg(forMessage(QStringView(line).mid(pos)));
+            qDebug().noquote() << QStringLiteral("In a line [%1] item is started from quote but not ended by quote")
+                                      .arg(forMessage(QStringView(line).mid(pos)));
             pos = n;
             return line.mid(g + 1);
         }
@@ -49,8 +49,8 @@ QString takeItem(const QString &line, qsizetype &pos)
     while (w < n && !isItemSpace(line.at(w)))
         ++w;
     if (line.at(w - 1) == u'"')
-        qDebug() << QStringLiteral("In a line [%1] item is started from not quote but ended by quote")
-                        .arg(forMessage(QStringView(line).mid(pos)));
+        qDebug().noquote() << QStringLiteral("In a line [%1] item is started from not quote but ended by quote")
+                                  .arg(forMessage(QStringView(line).mid(pos)));
     const QString item = line.mid(g, w - g);
     pos = w;
     return item;

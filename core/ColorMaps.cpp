@@ -4,34 +4,30 @@
 QList<QColor> ListColors;
 
 namespace {
-struct Tables {
-    uchar grey[256];
-    uchar hot[768 * 3];
-    Tables()
-    {
-        for (int i = 0; i < 256; ++i)
-            grey[i] = uchar(i);
-        int k = 0;
-        auto put = [&](int r, int g, int b) {
-            hot[k++] = uchar(r);
-            hot[k++] = uchar(g);
-            hot[k++] = uchar(b);
-        };
-        for (int v = 0; v <= 255; ++v)
-            put(v, 0, 0);
-        for (int g = 1; g <= 255; ++g)
-            put(255, g, 0);
-        for (int b = 1; b <= 255; ++b)
-            put(255, 255, b);
-        put(255, 255, 255);   // 767 entries, 0..766
-        put(255, 255, 255);   // padding of the 768 block
-    }
-};
-// Built before any use (function-local static), so renderers on loader threads never see
-// a half-built table.
-Tables &tables()
+constexpr std::array<uchar, 256> buildGrey()
 {
-    static Tables t;
+    std::array<uchar, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[size_t(i)] = uchar(i);
+    return t;
+}
+
+constexpr std::array<uchar, 768 * 3> buildHot()
+{
+    std::array<uchar, 768 * 3> t{};
+    size_t k = 0;
+    for (int v = 0; v <= 255; ++v, k += 3)
+        t[k] = uchar(v);   // (v, 0, 0)
+    for (int g = 1; g <= 255; ++g, k += 3) {
+        t[k] = 255;
+        t[k + 1] = uchar(g);
+    }
+    for (int b = 1; b <= 255; ++b, k += 3) {
+        t[k] = t[k + 1] = 255;
+        t[k + 2] = uchar(b);
+    }
+    for (; k < t.size(); ++k)   // entry 766 once more white, and the padding of the block
+        t[k] = 255;
     return t;
 }
 
@@ -45,19 +41,23 @@ int clampIndex(double v, int hi)
 }
 }
 
+static_assert(buildHot()[3 * 383 + 1] == 128 && buildHot()[3 * 766 + 2] == 255);
+// Built while compiling, so a renderer on a loader thread never sees a half-built table.
+std::array<uchar, 256> GreyTable = buildGrey();
+std::array<uchar, 768 * 3> HotTable = buildHot();
+
 void makeColorTables()
 {
     const int rgb[9][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 200, 0}, {255, 0, 200},
                            {200, 255, 0}, {200, 0, 255}, {0, 255, 200}, {0, 200, 255}};
     for (const auto &c : rgb)
         ListColors << QColor(c[0], c[1], c[2]);
-    tables();
 }
 
-uchar *greyColor(double x) { return tables().grey + clampIndex(std::trunc(x * 256.0), 255); }
-uchar *hotColor(double x) { return tables().hot + 3 * clampIndex(std::trunc(x * 766.0), 766); }
-uchar *greyColorAt(int i) { return tables().grey + (i < 0 ? 0 : i > 255 ? 255 : i); }
-uchar *hotColorAt(int i) { return tables().hot + 3 * (i < 0 ? 0 : i > 766 ? 766 : i); }
+uchar *greyColor(double x) { return GreyTable.data() + clampIndex(std::trunc(x * 256.0), 255); }
+uchar *hotColor(double x) { return HotTable.data() + 3 * clampIndex(std::trunc(x * 766.0), 766); }
+uchar *greyColorAt(int i) { return GreyTable.data() + (i < 0 ? 0 : i > 255 ? 255 : i); }
+uchar *hotColorAt(int i) { return HotTable.data() + 3 * (i < 0 ? 0 : i > 766 ? 766 : i); }
 
 ColorMapFn colorMapOf(int imageFormat)
 {

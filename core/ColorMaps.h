@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QList>
 #include <QImage>
+#include <array>
 
 // Colour tables through which every frame and result map is rendered, and the
 // 8-bit image buffers (scan lines padded to 4 bytes) that the renderers fill.
@@ -9,8 +10,10 @@
 using ColorMapFn = uchar *(*)(double x);
 
 extern QList<QColor> ListColors;   // curve colours of the spectrum plot
+extern std::array<uchar, 256> GreyTable;        // entry i is the grey level i
+extern std::array<uchar, 768 * 3> HotTable;     // 767 RGB entries black-red-yellow-white (0..766)
 
-// Appends the nine curve colours and (re)builds the grey and hot tables.
+// Appends the nine curve colours (the two tables are ready before main).
 void makeColorTables();
 
 uchar *greyColor(double x);        // entry floor(x*256) of the grey table, clamped; NaN -> 0

@@ -231,10 +231,14 @@ double XafsSpectrum::correlation(double s, const XafsSpectrum &ref) const
 double XafsSpectrum::findEShift(const XafsSpectrum &ref, double range, double step,
                                 double minStep) const
 {
-    // A step that does not shrink towards a positive minimum would never end.
-    if (!(step >= minStep) || !(step > 0) || !(minStep > 0) || !std::isfinite(step)
-        || !std::isfinite(range))
+    if (!(step >= minStep))
         return 0;
+    // A step that does not shrink towards a positive minimum would never end.
+    if (!(minStep > 0) || !std::isfinite(step) || !std::isfinite(range)) {
+        qDebug() << "findEShift: range" << range << "step" << step << "minimum step" << minStep
+                 << "(finite values and a positive minimum step needed); no shift searched";
+        return 0;
+    }
     if (range > 0 && 2 * range / step > 1e6) {
         qDebug() << "findEShift: range" << range << "and step" << step
                  << "give too many candidates; no shift searched";

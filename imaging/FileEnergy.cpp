@@ -141,6 +141,11 @@ QVector<double> readRefEnergies(QTextStream &in, const QString &marker, int colu
     return energies;
 }
 
+QVector<double> readRef9809(QTextStream &in, double d)
+{
+    return readRefEnergies(in, QStringLiteral("Offset"), 1, d);
+}
+
 bool readRefFile(const QString &fileName, QVector<double> *energies, double d)
 {
     QFile f(fileName);
@@ -151,7 +156,7 @@ bool readRefFile(const QString &fileName, QVector<double> *energies, double d)
     QTextStream in(&f);
     const QString first = in.readLine().simplified().section(QLatin1Char(' '), 0, 0);
     if (first == QLatin1String("9809"))
-        *energies = readRefEnergies(in, QStringLiteral("Offset"), 1, d);
+        *energies = readRef9809(in, d);
     else
         *energies = readRefEnergies(in, QString(), 0, d);
     return true;

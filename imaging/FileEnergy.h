@@ -47,6 +47,9 @@ double energyByRef(const QVector<double> &refEnergies, int i, int total, bool fr
 // Angles read line by line from in (data start after the line beginning with marker, or at
 // once when marker is empty), the angle in the given column, turned into energies.
 QVector<double> readRefEnergies(QTextStream &in, const QString &marker, int column, double d = SiD);
+// The "9809" form, read after its first line: angles in the second column of the lines
+// after the one beginning with "Offset".
+QVector<double> readRef9809(QTextStream &in, double d = SiD);
 // Reads a reference file ("9809" form or plain columns). False when it cannot be opened;
 // energies is then left as it was.
 bool readRefFile(const QString &fileName, QVector<double> *energies, double d = SiD);

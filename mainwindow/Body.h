@@ -159,6 +159,15 @@ private:
     void setupSpectraSaveDialog();
     void setupStats();
     int boundedBin(const QLineEdit *field, int imageSize) const;
+    // Command executor
+    enum class CmdOutcome { NoCase, Done, HandedOn };
+    CmdOutcome execStackCmd(EX_CMD_ID id, const CmdLine &cmd);
+    CmdOutcome execPanelCmd(EX_CMD_ID id, const CmdLine &cmd);
+    CmdOutcome execDisplayCmd(EX_CMD_ID id, const CmdLine &cmd);
+    CmdOutcome execViewCmd(EX_CMD_ID id, const CmdLine &cmd);
+    CmdOutcome execStatsCmd(EX_CMD_ID id, const CmdLine &cmd);
+    void execCmdError(const CmdLine &cmd);
+    // Command executor end
 
     // Stacks, display and the spectrum at a point
     void setupStacksAndDisplay();

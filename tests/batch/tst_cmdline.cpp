@@ -54,7 +54,7 @@ private slots:
         QFETCH(bool, ctrl);
         if (line.contains(QLatin1String("\"abc")))
             QTest::ignoreMessage(QtDebugMsg,
-                "\"In a line [ \\\"abc] item is started from quote but not ended by quote\"");
+                "In a line [ \"abc] item is started from quote but not ended by quote");
         const CmdLine c(line);
         QCOMPARE(c.raw, line);
         QCOMPARE(c.parsed, parsed);
@@ -69,7 +69,7 @@ private slots:
     void endQuoteWarning()
     {
         QTest::ignoreMessage(QtDebugMsg,
-            "\"In a line [ ab\\\" cd] item is started from not quote but ended by quote\"");
+            "In a line [ ab\" cd] item is started from not quote but ended by quote");
         const CmdLine c(QStringLiteral("cmd ab\" cd"));
         QCOMPARE(c.args, (QStringList{"ab\"", "cd"}));
     }

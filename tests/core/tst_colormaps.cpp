@@ -32,6 +32,32 @@ private slots:
         QCOMPARE(QColor(h[0], h[1], h[2]), QColor(255, 128, 0));
         QCOMPARE(hotColor(std::numeric_limits<double>::quiet_NaN()), hotColorAt(0));
     }
+    void hotTable_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("black") << 0 << QColor(0, 0, 0);
+        QTest::newRow("red") << 255 << QColor(255, 0, 0);
+        QTest::newRow("first orange") << 256 << QColor(255, 1, 0);
+        QTest::newRow("yellow") << 510 << QColor(255, 255, 0);
+        QTest::newRow("first pale") << 511 << QColor(255, 255, 1);
+        QTest::newRow("white") << 765 << QColor(255, 255, 255);
+        QTest::newRow("white again") << 766 << QColor(255, 255, 255);
+    }
+    void hotTable()
+    {
+        QFETCH(int, index);
+        QFETCH(QColor, colour);
+        const uchar *e = HotTable.data() + 3 * index;
+        QCOMPARE(QColor(e[0], e[1], e[2]), colour);
+        QCOMPARE(hotColorAt(index), e);
+    }
+    void greyTable()
+    {
+        for (int i = 0; i < 256; ++i)
+            QCOMPARE(int(GreyTable[size_t(i)]), i);
+        QCOMPARE(greyColor(0.5), GreyTable.data() + 128);
+    }
     void listColors()
     {
         QCOMPARE(listColor(9), QColor(255, 0, 0));

@@ -188,11 +188,27 @@ private slots:
         QVERIFY(std::fabs(pre.value(8970.001) - pre.formValue(8970.001)) < 1e-3);
         for (double e = 8971; e <= 9050; e += 1)
             QVERIFY2(pre.value(e) < 0.05 + 1e-9, qPrintable(QString::number(e)));
+        // By hand: gap g = 0.05 at xe = 8970, crossing xc = 9020, x2 = 9050.
         if (mode == 1) {
             QCOMPARE(pre.size(), 100);
             QCOMPARE(pre.bezierControl.size(), 4);
             QCOMPARE(bezierPoint(pre.bezierControl, 0), pre.bezierControl[0]);
             QCOMPARE(bezierPoint(pre.bezierControl, 1), pre.bezierControl[3]);
+            // h = 0.5·50/80 = 0.3125, l = 80·0.1·h = 2.5, v = 0.05 − 0.5·h·g = 0.0421875
+            const QList<QPointF> expected = {{8970, 0}, {8972.5, 0.0025}, {9047.5, 0.0421875},
+                                             {9050, 0.0421875}};
+            for (int i = 0; i < 4; ++i) {
+                QVERIFY(std::fabs(pre.bezierControl[i].x() - expected[i].x()) < 1e-9);
+                QVERIFY(std::fabs(pre.bezierControl[i].y() - expected[i].y()) < 1e-12);
+            }
+        } else {
+            // τ = 50/80: at x2 the cubic has the slope 0.001·τ = 0.000625 and the value
+            // 0.05 − g·τ = 0.01875; at xe it leaves the line with its slope 0.001.
+            const double h = 1e-3;
+            QVERIFY(std::fabs(pre.value(9050) - 0.01875) < 1e-6);
+            QVERIFY(std::fabs((pre.value(9050 + h) - pre.value(9050 - h)) / (2 * h) - 0.000625)
+                    < 1e-5);
+            QVERIFY(std::fabs((pre.value(8970 + 2 * h) - pre.value(8970 + h)) / h - 0.001) < 1e-5);
         }
     }
 

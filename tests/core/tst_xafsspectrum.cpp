@@ -241,23 +241,27 @@ private slots:
         QTest::addColumn<double>("range");
         QTest::addColumn<double>("step");
         QTest::addColumn<double>("minStep");
-        QTest::newRow("step below minimum") << 10.0 << 1.0 << 2.0;
-        QTest::newRow("zero step and minimum") << 10.0 << 0.0 << 0.0;
-        QTest::newRow("zero minimum") << 10.0 << 1.0 << 0.0;
-        QTest::newRow("negative step") << 10.0 << -1.0 << -2.0;
-        QTest::newRow("nan step") << 10.0 << kNaN << 0.1;
-        QTest::newRow("infinite step") << 10.0 << kInf << 0.1;
-        QTest::newRow("infinite range") << kInf << 1.0 << 0.1;
-        QTest::newRow("too many candidates") << 1e12 << 1e-3 << 1e-4;
+        QTest::addColumn<bool>("said");   // a debug line tells why nothing was searched
+        QTest::newRow("step below minimum") << 10.0 << 1.0 << 2.0 << false;
+        QTest::newRow("zero step and minimum") << 10.0 << 0.0 << 0.0 << true;
+        QTest::newRow("zero minimum") << 10.0 << 1.0 << 0.0 << true;
+        QTest::newRow("negative step") << 10.0 << -1.0 << -2.0 << true;
+        QTest::newRow("nan step") << 10.0 << kNaN << 0.1 << false;
+        QTest::newRow("infinite step") << 10.0 << kInf << 0.1 << true;
+        QTest::newRow("infinite range") << kInf << 1.0 << 0.1 << true;
+        QTest::newRow("too many candidates") << 1e12 << 1e-3 << 1e-4 << true;
     }
     void findEShiftRefusesBadSteps()
     {
         QFETCH(double, range);
         QFETCH(double, step);
         QFETCH(double, minStep);
+        QFETCH(bool, said);
         const XafsSpectrum a(sampled(stepAt9000), "a", 1, 0, SuggestElm());
         const XafsSpectrum b(sampled([](double e) { return stepAt9000(e - 3); }), "b", 1, 0,
                              SuggestElm());
+        if (said)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^findEShift: range .* no shift searched$"));
         QCOMPARE(a.findEShift(b, range, step, minStep), 0.0);
     }
 

@@ -184,6 +184,18 @@ private slots:
             QVERIFY2(std::fabs(got[k] - energies[k]) < 1e-3, qPrintable(QString::number(got[k])));
     }
 
+    void ref9809Body()
+    {
+        // Lines before the "Offset" line are header, however they look; the marker line
+        // itself may be indented.
+        QByteArray text("1 20.0\n   Offset 0 0\n1 14.5 x\n2 12.0\n3\n");
+        QTextStream in(&text);
+        const QVector<double> e = readRef9809(in);
+        QCOMPARE(e.size(), 2);
+        QVERIFY(std::fabs(e[0] - 7896.3411) < 1e-3);   // 12398.42436 / (2 * 3.13553 * sin 14.5 deg)
+        QVERIFY(std::fabs(e[1] - 9509.2580) < 1e-3);   // the same with 12.0 deg
+    }
+
     void missingRefFileKeepsList()
     {
         QTemporaryDir dir;

@@ -66,6 +66,11 @@ private slots:
         QCOMPARE(p.label_5->toolTip(), tip);
         QCOMPARE(p.ExpTime->maximumWidth(), 40);
         QCOMPARE(p.Clear->maximumWidth(), 50);
+        // The cut and skip fields are exactly 40 px wide, not merely capped.
+        for (QLineEdit *e : {p.CutFirst, p.Skip, p.CutLast}) {
+            QCOMPARE(e->minimumWidth(), 40);
+            QCOMPARE(e->maximumWidth(), 40);
+        }
         QVERIFY(p.CutLast->alignment() & Qt::AlignRight);
         QCOMPARE(p.dialog->fileMode(), QFileDialog::ExistingFiles);
         QVERIFY(!p.eofSetup->parent());

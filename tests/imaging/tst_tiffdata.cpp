@@ -469,7 +469,7 @@ private slots:
         QCOMPARE(d->value(1, 1), 6.0);   // (5 + 9 + 2 + 10 + 3 + 11) / 6: listed (2,1) left out
         QCOMPARE(d->value(2, 1), 6.0);   // (2 + 10 + 3 + 11 + 4 + 8) / 6
         QCOMPARE(d->maxValue, 1000.0);                      // range is not recomputed
-        // Not in use: every inside neighbour counts, repaired ones included.
+        // In use: a pixel whose eight neighbours are all listed has no good neighbour.
         std::unique_ptr<TiffData> e(u16Frame(3, 3, {1, 1, 1, 1, 9, 1, 1, 1, 1}));
         ErrPoints all;
         for (int y = 0; y < 3; ++y)
@@ -508,6 +508,24 @@ private slots:
         TiffData t2;
         QVERIFY(t2.load(tname, nullptr, off, ColorWindow()));
         QCOMPARE(t2.value(1, 1), 1.0);
+    }
+
+    // A TIFF is repaired under the global switch while its own list is off: then every inside
+    // neighbour counts, listed ones and ones repaired earlier in the same pass included.
+    void repairWithListOff()
+    {
+        const QString name = path("listoff.tif");
+        TiffSpec s;
+        s.width = s.height = 3;
+        QVERIFY(writeTiff(name, s, {1, 2, 3, 4, 50, 60, 7, 8, 9}));
+        RepairSettings rs;
+        rs.list.points = {QPoint(1, 1), QPoint(2, 1)};
+        rs.list.inUse = false;
+        rs.globalInUse = true;
+        TiffData d;
+        QVERIFY(d.load(name, nullptr, rs, ColorWindow()));
+        QCOMPARE(d.value(1, 1), 11.0);   // (1 + 4 + 7 + 2 + 8 + 3 + 60 + 9) / 8 = 11.75
+        QCOMPARE(d.value(2, 1), 6.0);    // (2 + 11 + 8 + 3 + 9) / 5 = 6.6, the repaired 11 counts
     }
 };
 

@@ -1,0 +1,51 @@
+#include "batch/ExecArgs.h"
+#include <QDebug>
+#include <QDir>
+#include <cmath>
+
+namespace ExecArgs {
+
+int toInt(const QString &arg)
+{
+    bool ok = false;
+    const int v = arg.toInt(&ok, 10);
+    return ok ? v : 0;
+}
+
+double toNumber(const QString &arg)
+{
+    bool ok = false;
+    const double v = arg.toDouble(&ok);
+    if (!ok)
+        return 0;
+    if (!std::isfinite(v)) {
+        qDebug() << "batch argument" << arg << "is not a finite number; 0 is used";
+        return 0;
+    }
+    return v;
+}
+
+bool toSwitch(const QString &arg)
+{
+    return toInt(arg) == 1;
+}
+
+bool isNewMode(const QString &arg)
+{
+    return arg.toUpper() == QLatin1String("NEW");
+}
+
+QStringList filesOfPattern(const QString &folder, const QStringList &patterns)
+{
+    QDir dir(folder);
+    // Without QDir::CaseSensitive the name filters match regardless of case.
+    const QStringList names = dir.entryList(patterns, QDir::Files | QDir::NoDotAndDotDot,
+                                            QDir::Name | QDir::IgnoreCase);
+    QStringList list;
+    list.reserve(names.size());
+    for (const QString &n : names)
+        list << folder + n;
+    return list;
+}
+
+}

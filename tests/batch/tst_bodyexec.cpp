@@ -1,0 +1,260 @@
+#include <QtTest>
+#include "batch/gui/BatchCtrl.h"
+#include "core/Globals.h"
+#include "imaging/gui/EOFSetup.h"
+#include "imaging/gui/SelectDataFiles.h"
+#include "mainwindow/Body.h"
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+// The command executor of the main window driven line by line: what each command writes
+// into the panels and the window, and that it reports done exactly once with the right id.
+class TestBodyExec : public QObject {
+    Q_OBJECT
+    Body *body = nullptr;
+
+    // Runs one line as the dispatcher hands it over; returns the completions it emitted.
+    QList<int> exec(const QString &line, bool inRem = false)
+    {
+        QSignalSpy spy(body, &Body::finishBatchExec);
+        const bool ok = QMetaObject::invokeMethod(body, "execCmdSlot", Qt::DirectConnection,
+                                                  Q_ARG(CmdLine, CmdLine(line)), Q_ARG(bool, inRem));
+        if (!ok)
+            qWarning() << "execCmdSlot not invoked";
+        QList<int> ids;
+        for (const QList<QVariant> &args : spy)
+            ids << args.at(0).toInt();
+        return ids;
+    }
+
+    QString log() const { return body->batchEditor()->BatchLogs->toPlainText(); }
+
+    // Text of a line edit, checked state of a button, index of a combo box.
+    static QString valueOf(QWidget *w)
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            return e->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            return b->isChecked() ? "on" : "off";
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return QString::number(c->currentIndex());
+        return "?";
+    }
+    QWidget *find(const QString &panel, const QString &name) const
+    {
+        if (panel.isEmpty())
+            return body->findChild<QWidget *>(name);
+        auto *p = body->findChild<SelectDataFiles *>(panel);
+        if (!p)
+            return nullptr;
+        for (QWidget *root : {static_cast<QWidget *>(p), static_cast<QWidget *>(p->eofSetup),
+                              static_cast<QWidget *>(&p->addSetup)}) {
+            if (root->objectName() == name)
+                return root;
+            if (QWidget *w = root->findChild<QWidget *>(name))
+                return w;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() { initGlobals(); }
+    void init() { body = new Body; }
+    void cleanup()
+    {
+        delete body;
+        body = nullptr;
+    }
+
+    // Each command writes its field and completes at once with its own id. The lines run
+    // in order; the last one decides the value.
+    void fields_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("panel");   // empty: the main window
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("id");
+        const QString i1 = "SelectI1Files", i0 = "SelectI0Files";
+        // Argument kinds.
+        QTest::newRow("integer: bad text is 0") << QStringList{"cut_f_i1 abc"} << i1 << "CutFirst" << "0" << 10;
+        QTest::newRow("integer: no bound here") << QStringList{"skip_i0 -3"} << i0 << "Skip" << "-3" << 13;
+        QTest::newRow("integer: fraction is 0") << QStringList{"set_band_w 2.5"} << "" << "aHWidth_" << "0" << 52;
+        QTest::newRow("switch: 1") << QStringList{"Use_I0 1"} << "" << "UseI0" << "on" << 8;
+        QTest::newRow("switch: 01 is on") << QStringList{"set_fluo_type 01"} << "" << "FluoType" << "on" << 41;
+        QTest::newRow("switch: true is off") << QStringList{"Use_I0 1", "Use_I0 true"} << "" << "UseI0" << "off" << 8;
+        QTest::newRow("switch: missing is off") << QStringList{"Use_I0 1", "Use_I0"} << "" << "UseI0" << "off" << 8;
+        QTest::newRow("extra arguments ignored") << QStringList{"Use_I0 1 2 3"} << "" << "UseI0" << "on" << 8;
+        QTest::newRow("word in any case") << QStringList{"USE_i0 1"} << "" << "UseI0" << "on" << 8;
+        QTest::newRow("text kept as written") << QStringList{"Suggesting_Edge_eV \"7 112\""} << "" << "SuggestingEeV" << "7 112" << 45;
+        // Data-file panels.
+        QTest::newRow("cut l i0") << QStringList{"cut_l_i0 4"} << i0 << "CutLast" << "4" << 11;
+        QTest::newRow("cut l i1") << QStringList{"cut_l_i1 5"} << i1 << "CutLast" << "5" << 12;
+        QTest::newRow("cut f i0") << QStringList{"cut_f_i0 2"} << i0 << "CutFirst" << "2" << 9;
+        QTest::newRow("skip i1") << QStringList{"skip_i1 3"} << i1 << "Skip" << "3" << 14;
+        QTest::newRow("pattern i1") << QStringList{"set_i1_energy_pattern ([0-9]+)"} << i1 << "Pattern" << "([0-9]+)" << 2;
+        QTest::newRow("pattern i0") << QStringList{"set_i0_energy_pattern x(.*)"} << i0 << "Pattern" << "x(.*)" << 3;
+        QTest::newRow("reg exp i1, same field") << QStringList{"eng_by_name_reg_exp_i1 y"} << i1 << "Pattern" << "y" << 20;
+        QTest::newRow("reg exp i0, same field") << QStringList{"eng_by_name_reg_exp_i0 z"} << i0 << "Pattern" << "z" << 19;
+        QTest::newRow("show latest i1") << QStringList{"show_latest_i1 0"} << i1 << "ShowLatest" << "off" << 16;
+        QTest::newRow("show latest i0") << QStringList{"show_latest_i0 0", "show_latest_i0 1"} << i0 << "ShowLatest" << "on" << 15;
+        QTest::newRow("by calc i1") << QStringList{"eng_by_calc_i1 1"} << i1 << "FromFileNum" << "on" << 24;
+        QTest::newRow("by name i1") << QStringList{"eng_by_calc_i1 1", "eng_by_name_i1"} << i1 << "FromFileName" << "on" << 18;
+        QTest::newRow("by name i0") << QStringList{"eng_by_calc_i0 1", "eng_by_name_i0"} << i0 << "FromFileName" << "on" << 17;
+        QTest::newRow("factor i1") << QStringList{"eng_by_name_factor_i1 0.001"} << i1 << "Factor" << "0.001" << 22;
+        QTest::newRow("factor i0, locale-free") << QStringList{"eng_by_name_factor_i0 2.5e1"} << i0 << "Factor" << "25" << 21;
+        QTest::newRow("calc start") << QStringList{"eng_calc_base_i1 8000.5"} << i1 << "Start" << "8000.5" << 26;
+        QTest::newRow("calc start i0") << QStringList{"eng_calc_base_i0 7000"} << i0 << "Start" << "7000" << 25;
+        QTest::newRow("calc delta") << QStringList{"eng_calc_delta_i1 2"} << i1 << "Delta" << "2" << 28;
+        QTest::newRow("calc delta i0") << QStringList{"eng_calc_delta_i0 3"} << i0 << "Delta" << "3" << 27;
+        QTest::newRow("calc end") << QStringList{"eng_calc_end_i1 9000"} << i1 << "End" << "9000" << 30;
+        QTest::newRow("calc end i0") << QStringList{"eng_calc_end_i0 9100"} << i0 << "End" << "9100" << 29;
+        QTest::newRow("calc num") << QStringList{"eng_calc_num_i1 11"} << i1 << "NumOfPoints" << "11" << 32;
+        QTest::newRow("calc num i0") << QStringList{"eng_calc_num_i0 12"} << i0 << "NumOfPoints" << "12" << 31;
+        QTest::newRow("even in deg") << QStringList{"eng_calc_even_in_deg_i1 1"} << i1 << "EvenInAngle" << "on" << 36;
+        QTest::newRow("even in eng") << QStringList{"eng_calc_even_in_deg_i0 1", "eng_calc_even_in_eng_i0 1"} << i0 << "EvenInEnergy" << "on" << 33;
+        QTest::newRow("even in eng i1") << QStringList{"eng_calc_even_in_eng_i1 1"} << i1 << "EvenInEnergy" << "on" << 34;
+        QTest::newRow("even in deg i0") << QStringList{"eng_calc_even_in_deg_i0 1"} << i0 << "EvenInAngle" << "on" << 35;
+        QTest::newRow("unit") << QStringList{"eng_calc_disp_unit_i1 1"} << i1 << "DisplayUnit" << "1" << 38;
+        QTest::newRow("unit beyond the list") << QStringList{"eng_calc_disp_unit_i0 1", "eng_calc_disp_unit_i0 99"} << i0 << "DisplayUnit" << "1" << 37;
+        QTest::newRow("by ref without a name") << QStringList{"eng_by_ref_i1"} << i1 << "FromRefFile" << "off" << 40;
+        QTest::newRow("by ref i0 without a name") << QStringList{"eng_by_ref_i0"} << i0 << "FromRefFile" << "off" << 39;
+        // Element suggestion.
+        QTest::newRow("element") << QStringList{"Suggesting_Elm Fe"} << "" << "SuggestingEeV" << "7113.26" << 43;
+        QTest::newRow("edge") << QStringList{"Suggesting_Edge 3"} << "" << "SuggestingEeV" << "935" << 44;
+        QTest::newRow("unknown element keeps the energy") << QStringList{"Suggesting_Elm Xx"} << "" << "SuggestingEeV" << "8984.36" << 43;
+        QTest::newRow("suggest elm") << QStringList{"Suggest_Elm 1"} << "" << "UseSuggestElm" << "on" << 42;
+        QTest::newRow("pre end") << QStringList{"Suggesting_Pre_End_eV -30"} << "" << "DPreE" << "-30" << 46;
+        QTest::newRow("post start") << QStringList{"Suggesting_Post_Start_eV 40"} << "" << "DPostS" << "40" << 47;
+        // Bins.
+        QTest::newRow("band w, view") << QStringList{"set_band_w 3"} << "" << "vHWidth_" << "3" << 52;
+        QTest::newRow("band h, view") << QStringList{"set_band_h 4"} << "" << "vVWidth_" << "4" << 53;
+        QTest::newRow("band h, analyse") << QStringList{"set_band_h 4"} << "" << "aVWidth_" << "4" << 53;
+        QTest::newRow("view w") << QStringList{"set_view_w 5"} << "" << "vHWidth_" << "5" << 54;
+        QTest::newRow("view w leaves analyse") << QStringList{"set_view_w 5"} << "" << "aHWidth_" << "10" << 54;
+        QTest::newRow("view h") << QStringList{"set_view_h 6"} << "" << "vVWidth_" << "6" << 55;
+        QTest::newRow("analyse w") << QStringList{"set_analyze_w 7"} << "" << "aHWidth_" << "7" << 56;
+        QTest::newRow("analyse h") << QStringList{"set_analyze_h x"} << "" << "aVWidth_" << "0" << 57;
+        // Display source.
+        QTest::newRow("source by id") << QStringList{"select_disp_image 1"} << "" << "ShowI0" << "on" << 58;
+        QTest::newRow("source id without button") << QStringList{"select_disp_image 1", "select_disp_image 7"} << "" << "ShowI0" << "on" << 58;
+        QTest::newRow("source i1") << QStringList{"select_disp_image 2", "select_disp_image_i1"} << "" << "ShowData" << "on" << 59;
+        QTest::newRow("source i0") << QStringList{"select_disp_image_i0"} << "" << "ShowI0" << "on" << 60;
+        QTest::newRow("source shift map") << QStringList{"select_disp_image_eShift"} << "" << "ShowShiftMap" << "on" << 61;
+        QTest::newRow("source result") << QStringList{"select_disp_image_analyzed"} << "" << "ShowResAnalysis" << "on" << 62;
+        QTest::newRow("fitted shift") << QStringList{"select_qs_fitted_eShift 1"} << "" << "QuadSurfFittedEShift" << "on" << 76;
+    }
+    void fields()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, panel);
+        QFETCH(QString, widget);
+        QFETCH(QString, value);
+        QFETCH(int, id);
+        QList<int> done;
+        for (const QString &l : lines)
+            done = exec(l);
+        QCOMPARE(done, QList<int>{id});
+        QWidget *w = find(panel, widget);
+        QVERIFY2(w, qPrintable(widget));
+        QCOMPARE(valueOf(w), value);
+        QVERIFY(!log().contains("Err:"));
+    }
+
+    // Commands without a target take the error path: the line in the log, completion 168.
+    void errorPath_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("word without action") << "analyzer_select_main_mode_sumUp 1"
+                                             << "Err: analyzer_select_main_mode_sumUp 1\n";
+        QTest::newRow("no execution command") << "frobnicate a  b # c" << "Err: frobnicate a b \n";
+        QTest::newRow("saver") << "save_image x.png" << "Err: save_image x.png\n";
+        QTest::newRow("analysis") << "analyzer_exec_2da tag" << "Err: analyzer_exec_2da tag\n";
+        QTest::newRow("calibration") << "calib_load_map m.emp" << "Err: calib_load_map m.emp\n";
+        QTest::newRow("save configuration") << "saveDataCfg_text_as_csv" << "Err: saveDataCfg_text_as_csv\n";
+        QTest::newRow("control word") << ":for" << "";
+    }
+    void errorPath()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, logged);
+        QCOMPARE(exec(line), QList<int>{NOT_EX_CMD});
+        QCOMPARE(log(), logged);
+    }
+
+    // Inside a comment block nothing acts, quit included, and the answer is 168.
+    void commentBlock()
+    {
+        QSignalSpy closing(body, &Body::finishing);
+        const bool useI0 = body->UseI0->isChecked();
+        QCOMPARE(exec("quit", true), QList<int>{NOT_EX_CMD});
+        QCOMPARE(exec(useI0 ? "Use_I0 0" : "Use_I0 1", true), QList<int>{NOT_EX_CMD});
+        QCOMPARE(exec("no_such_word", true), QList<int>{NOT_EX_CMD});
+        QCOMPARE(closing.count(), 0);
+        QCOMPARE(body->UseI0->isChecked(), useI0);
+        QVERIFY(log().isEmpty());
+    }
+
+    void quit()
+    {
+        QSignalSpy closing(body, &Body::finishing);
+        QCOMPARE(exec("QUIT"), QList<int>{});
+        QCOMPARE(closing.count(), 1);
+    }
+
+    void statistics()
+    {
+        Stats &s = body->statistics();
+        QCOMPARE(exec("stats_show_window"), QList<int>{152});
+        QVERIFY(s.isVisible());
+        QCOMPARE(exec("stats_show_window yes"), QList<int>{152});
+        QVERIFY(!s.isVisible());
+        QCOMPARE(exec("stats_show_window 1"), QList<int>{152});
+        QVERIFY(s.isVisible());
+        QCOMPARE(exec("stats_show_window 0"), QList<int>{152});
+        QVERIFY(!s.isVisible());
+        QCOMPARE(exec("stats_bins abc"), QList<int>{153});
+        QCOMPARE(s.Bins->text(), QString("0"));
+        QCOMPARE(exec("stats_over_image 1"), QList<int>{154});
+        QVERIFY(s.ShowOverImage->isChecked());
+        QCOMPARE(exec("stats_in_selected_region 1"), QList<int>{155});
+        QVERIFY(s.ShowStatsInSelectedArea->isChecked());
+    }
+
+    void imageView()
+    {
+        ImgDispA *v = body->dispA;
+        QCOMPARE(exec("select_region 10 20 5 5"), QList<int>{73});
+        QVERIFY(v->areaSelected);
+        QCOMPARE(QRectF(v->selX, v->selY, v->selW, v->selH), QRectF(10, 20, -5, -15));
+        QCOMPARE(exec("zoom_in"), QList<int>{75});
+        QCOMPARE(QRectF(v->viewX, v->viewY, v->viewW, v->viewH), QRectF(10, 20, -5, -15));
+        QCOMPARE(exec("scale_reset"), QList<int>{74});
+
+        QSignalSpy moved(v, &ImgDispA::mouseMoved);
+        QCOMPARE(exec("move_position 3 4"), QList<int>{69});
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.at(0).at(0).toDouble(), 3.0);
+        QCOMPARE(moved.at(0).at(1).toDouble(), 4.0);
+    }
+
+    void colorBar()
+    {
+        ColorBar *c = body->CBar;
+        QCOMPARE(exec("cbar_set_range 1 0"), QList<int>{71});
+        QCOMPARE(c->minValue, 1.0);
+        QCOMPARE(c->maxValue, 0.0);
+        QCOMPARE(exec("cbar_set_range -2.5e2 abc"), QList<int>{71});
+        QCOMPARE(c->minValue, -250.0);
+        QCOMPARE(c->maxValue, 0.0);
+        // A non-finite limit would reach the labels and the colour lookup.
+        QCOMPARE(exec("cbar_set_range nan inf"), QList<int>{71});
+        QCOMPARE(c->minValue, 0.0);
+        QCOMPARE(c->maxValue, 0.0);
+    }
+};
+
+QTEST_MAIN(TestBodyExec)
+#include "tst_bodyexec.moc"
