@@ -1,7 +1,9 @@
 #include "batch/BatchCmds.h"
 #include "batch/ExecArgs.h"
 #include "mainwindow/Body.h"
+#include "views/XafsView.h"
 #include <QAbstractButton>
+#include <QDebug>
 
 // Commands of the element suggestion, the spectrum-box and analysis-block half sizes and
 // the display source.
@@ -78,11 +80,15 @@ Body::CmdOutcome Body::execDisplayCmd(EX_CMD_ID id, const CmdLine &cmd)
     return CmdOutcome::Done;
 }
 
-// Commands of the image view, the colour bar and the energy-shift switch.
+// Commands of the image view, the colour bar, the energy-shift switch and the cursor
+// spectrum view.
 Body::CmdOutcome Body::execViewCmd(EX_CMD_ID id, const CmdLine &cmd)
 {
     using namespace ExecArgs;
     switch (id) {
+    case SEEK_IMAGE:
+        seekImage(toInt(cmd.arg(0)));
+        break;
     case MOVE_POSITION:
         dispA->setRealMousePos(toInt(cmd.arg(0)), toInt(cmd.arg(1)));
         break;
@@ -96,6 +102,9 @@ Body::CmdOutcome Body::execViewCmd(EX_CMD_ID id, const CmdLine &cmd)
         dispA->setSelectedArea(toInt(cmd.arg(0)), toInt(cmd.arg(1)), toInt(cmd.arg(2)),
                                toInt(cmd.arg(3)));
         break;
+    case CBAR_SET_ALL:
+        cBarUpdated();
+        break;
     case SCALE_RESET:
         dispA->resetImageViewWindow();
         break;
@@ -104,6 +113,19 @@ Body::CmdOutcome Body::execViewCmd(EX_CMD_ID id, const CmdLine &cmd)
         break;
     case SELECT_QS_FITTED_ESHIFT:
         QuadSurfFittedEShift->setChecked(toSwitch(cmd.arg(0)));
+        break;
+    case SAVE_SPECTRA:
+        // Without a name the files would land in the working folder under a bare tag.
+        if (cmd.arg(0).isEmpty())
+            qDebug() << "save_spectra: no file name given; nothing saved";
+        else
+            spectrumView->saveData(cmd.arg(0));
+        break;
+    case XAFS_VIEW_NORMALIZE:
+        spectrumView->setNormalize(toSwitch(cmd.arg(0)));
+        break;
+    case XAFS_VIEW_ENERUGY_CORRECTION:
+        spectrumView->setEnergyCorrection(toSwitch(cmd.arg(0)));
         break;
     default:
         return CmdOutcome::NoCase;

@@ -2,11 +2,53 @@
 #include "batch/ExecArgs.h"
 #include "mainwindow/Body.h"
 
-// Commands that clear and load the image stacks and set the dark areas.
+// Commands that clear and load the image stacks and set the dark areas. A load handed to a
+// loader is completed by that loader (4 for I1, 5 for I0), also when it reads nothing.
 Body::CmdOutcome Body::execStackCmd(EX_CMD_ID id, const CmdLine &cmd)
 {
-    Q_UNUSED(cmd);
+    using namespace ExecArgs;
+    const bool replace = isNewMode(cmd.arg(0));
     switch (id) {
+    case CLEAR_I1_FILES:
+        clearI1Files();
+        return CmdOutcome::Done;
+    case CLEAR_I0_FILES:
+        clearI0Files();
+        return CmdOutcome::Done;
+    case LOAD_I1_FILES:
+    case LOAD_I0_FILES: {
+        // Without file names nothing is asked of the loader, so nothing would report back.
+        if (cmd.args.size() < 2)
+            return CmdOutcome::Done;
+        const QStringList files = cmd.args.mid(1);
+        if (id == LOAD_I1_FILES)
+            readI1Files(files, replace);
+        else
+            readI0Files(files, replace);
+        return CmdOutcome::HandedOn;
+    }
+    case LOAD_I1_FILES_OF_PATTERN:
+    case LOAD_I0_FILES_OF_PATTERN: {
+        // Also an empty list goes to the loader, which completes it at once.
+        const QStringList files = filesOfPattern(cmd.arg(1), cmd.args.mid(2));
+        if (id == LOAD_I1_FILES_OF_PATTERN)
+            readI1Files(files, replace);
+        else
+            readI0Files(files, replace);
+        return CmdOutcome::HandedOn;
+    }
+    case SET_I0_DARK_AREA:
+        setI0DarkArea();
+        return CmdOutcome::Done;
+    case SET_I1_DARK_AREA:
+        setI1DarkArea();
+        return CmdOutcome::Done;
+    case CLEAR_I0_DARK_AREA:
+        clearI0DarkArea();
+        return CmdOutcome::Done;
+    case CLEAR_I1_DARK_AREA:
+        clearI1DarkArea();
+        return CmdOutcome::Done;
     default:
         return CmdOutcome::NoCase;
     }

@@ -4,6 +4,8 @@
 #include "imaging/gui/EOFSetup.h"
 #include "imaging/gui/SelectDataFiles.h"
 #include "mainwindow/Body.h"
+#include "support/SyntheticStack.h"
+#include "views/XafsView.h"
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,6 +28,33 @@ class TestBodyExec : public QObject {
         for (const QList<QVariant> &args : spy)
             ids << args.at(0).toInt();
         return ids;
+    }
+
+    // Runs a line whose completion may come later; waits for the first one and a little
+    // longer, so a second completion would show.
+    QList<int> execAndWait(const QString &line)
+    {
+        QSignalSpy spy(body, &Body::finishBatchExec);
+        QMetaObject::invokeMethod(body, "execCmdSlot", Qt::DirectConnection,
+                                  Q_ARG(CmdLine, CmdLine(line)), Q_ARG(bool, false));
+        if (spy.isEmpty())
+            spy.wait(20000);
+        QTest::qWait(100);
+        QList<int> ids;
+        for (const QList<QVariant> &args : spy)
+            ids << args.at(0).toInt();
+        return ids;
+    }
+
+    // A small generated stack: 6 energies of 8 x 8 frames.
+    static SyntheticStack smallStack()
+    {
+        SyntheticStack::Params p;
+        p.width = p.height = p.blockWidth = p.blockHeight = 8;
+        p.energyCount = 6;
+        p.energyStep = 10;
+        p.edgeEnergy = 8925;
+        return SyntheticStack(p);
     }
 
     QString log() const { return body->batchEditor()->BatchLogs->toPlainText(); }
@@ -253,6 +282,109 @@ private slots:
         QCOMPARE(exec("cbar_set_range nan inf"), QList<int>{71});
         QCOMPARE(c->minValue, 0.0);
         QCOMPARE(c->maxValue, 0.0);
+    }
+    // Every load completes exactly once, with 4 (I1) or 5 (I0), whatever it reads.
+    void loads_data()
+    {
+        QTest::addColumn<QString>("line");   // {dir}: the folder with a separator, {a} {b}: two files of the stack loaded
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("i1Frames");   // after a first load of all six I1 frames
+        QTest::addColumn<int>("i0Frames");
+        QTest::newRow("no file names") << "load_I1_files NEW" << 4 << 6 << 0;
+        QTest::newRow("first name is the mode word") << "load_I1_files {a} {b}" << 4 << 7 << 0;
+        QTest::newRow("new in any case") << "load_I0_files new {a} {b}" << 5 << 6 << 2;
+        QTest::newRow("replace") << "load_I1_files NEW {a}" << 4 << 1 << 0;
+        QTest::newRow("failed read") << "load_I1_files NEW {dir}nothing.tif" << 4 << 0 << 0;
+        QTest::newRow("pattern, case-blind") << "load_I0_files_of_pattern NEW {dir} I0_*.TIF" << 5 << 6 << 6;
+        QTest::newRow("pattern, nothing matches") << "load_I1_files_of_pattern NEW {dir} *.png" << 4 << 0 << 0;
+        QTest::newRow("pattern, no folder") << "load_I1_files_of_pattern NEW {dir}missing/ *.tif" << 4 << 0 << 0;
+        QTest::newRow("pattern, adding") << "load_I1_files_of_pattern add {dir} i1_0890*" << 4 << 7 << 0;
+    }
+    void loads()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, id);
+        QFETCH(int, i1Frames);
+        QFETCH(int, i0Frames);
+        QTemporaryDir dir;
+        const SyntheticStack stack = smallStack();
+        QVERIFY(stack.write(dir.path()));
+        const QString folder = dir.path() + "/";
+        QCOMPARE(execAndWait("load_I1_files_of_pattern NEW " + folder + " i1_*.tif"), QList<int>{4});
+        QCOMPARE(body->i1Stack().size(), 6);
+        const QStringList files = line.contains("I0") ? stack.i0Files(dir.path()) : stack.i1Files(dir.path());
+        line.replace("{dir}", folder).replace("{a}", files.at(0)).replace("{b}", files.at(1));
+        QCOMPARE(execAndWait(line), QList<int>{id});
+        QCOMPARE(body->i1Stack().size(), i1Frames);
+        QCOMPARE(body->i0Stack().size(), i0Frames);
+    }
+
+    // A load stopped from the panel while a batch waits for it still completes, once.
+    void stoppedLoadCompletes()
+    {
+        QTemporaryDir dir;
+        SyntheticStack::Params p = smallStack().params();
+        p.width = p.height = 256;
+        p.energyCount = 150;
+        QVERIFY(SyntheticStack(p).write(dir.path()));
+        QSignalSpy spy(body, &Body::finishBatchExec);
+        QMetaObject::invokeMethod(body, "execCmdSlot", Qt::DirectConnection,
+                                  Q_ARG(CmdLine, CmdLine("load_I1_files_of_pattern NEW " + dir.path() + "/ i1_*")),
+                                  Q_ARG(bool, false));
+        QTRY_VERIFY(!body->i1Stack().isEmpty());
+        body->clearI1Files();
+        QTRY_COMPARE(spy.count(), 1);
+        QTest::qWait(300);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 4);
+    }
+
+    // Frame seeking, colour bar, dark areas, the cursor spectrum view and its saving over
+    // a loaded stack.
+    void withStack()
+    {
+        QTemporaryDir dir;
+        const SyntheticStack stack = smallStack();
+        QVERIFY(stack.write(dir.path()));
+        QCOMPARE(execAndWait("load_I1_files_of_pattern NEW " + dir.path() + "/ i1_*"), QList<int>{4});
+        QCOMPARE(execAndWait("load_I0_files_of_pattern NEW " + dir.path() + "/ i0_*"), QList<int>{5});
+
+        QCOMPARE(exec("seek_image 2"), QList<int>{63});
+        QCOMPARE(body->ImgNo->text(), QString("2"));
+        QCOMPARE(body->dispA->data, body->i1Stack().at(2));
+        QCOMPARE(exec("seek_image 9"), QList<int>{63});   // outside: the frame stays
+        QCOMPARE(body->ImgNo->text(), QString("9"));
+        QCOMPARE(body->dispA->data, body->i1Stack().at(2));
+        QCOMPARE(exec("seek_image"), QList<int>{63});
+        QCOMPARE(body->dispA->data, body->i1Stack().at(0));
+        QCOMPARE(exec("cbar_set_all"), QList<int>{72});
+
+        QCOMPARE(exec("select_region 0 0 4 4"), QList<int>{73});
+        QCOMPARE(exec("set_i1_dark_area"), QList<int>{49});
+        QCOMPARE(body->i1DarkAreaValues().size(), 6);
+        QCOMPARE(exec("clear_i1_dark_area"), QList<int>{51});
+        QVERIFY(body->i1DarkAreaValues().isEmpty());
+        QCOMPARE(exec("set_i0_dark_area"), QList<int>{48});
+        QCOMPARE(exec("clear_i0_dark_area"), QList<int>{50});
+
+        XafsView *v = body->cursorSpectrumView();
+        QCOMPARE(exec("xafs_view_normalize 0"), QList<int>{77});
+        QVERIFY(!v->Normalized->isChecked());
+        QCOMPARE(exec("xafs_view_enerugy_correction 0"), QList<int>{78});
+        QVERIFY(!v->ECorrect->isChecked());
+
+        QCOMPARE(exec("move_position 3 4"), QList<int>{69});
+        QCOMPARE(exec("save_spectra " + dir.filePath("s.dat")), QList<int>{70});
+        QCOMPARE(QDir(dir.path()).entryList({"s-3-4-*-T.dat"}).size(), 1);
+        // Without a name nothing is written, and the command still completes.
+        const QStringList before = QDir(dir.path()).entryList();
+        QCOMPARE(exec("save_spectra"), QList<int>{70});
+        QCOMPARE(QDir(dir.path()).entryList(), before);
+
+        QCOMPARE(exec("clear_I1_files"), QList<int>{0});
+        QVERIFY(body->i1Stack().isEmpty());
+        QCOMPARE(exec("clear_I0_files"), QList<int>{1});
+        QVERIFY(body->i0Stack().isEmpty());
     }
 };
 

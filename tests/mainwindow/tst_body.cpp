@@ -241,11 +241,11 @@ private slots:
     // themselves in the log and complete, so the batch reaches its end.
     void startupBatch()
     {
-        MainConfig.set("batch", "seek_image", " seek_image 3", QString());
+        MainConfig.set("batch", "analyzer_select_main_mode_sumUp", " analyzer_select_main_mode_sumUp 3", QString());
         Body b;
         QTRY_VERIFY(logOf(b).endsWith("end"));
         const QString log = logOf(b);
-        QVERIFY2(log.contains("seek_image : 3\nErr: seek_image 3\n"), qPrintable(log));
+        QVERIFY2(log.contains("analyzer_select_main_mode_sumUp : 3\nErr: analyzer_select_main_mode_sumUp 3\n"), qPrintable(log));
     }
 
     // DataRoot as set at start-up is what "$DataRoot$" stands for in batch lines.

@@ -82,8 +82,8 @@ private slots:
         QTemporaryDir dir;
         const QString cfg = dir.filePath("q.cfg");
         const QString bat = dir.filePath("f.bat");
-        QVERIFY(TestSupport::writeTextFile(cfg, "batch seek_image probe_startup\n"));
-        QVERIFY(TestSupport::writeTextFile(bat, "seek_image probe_second\nquit\n"));
+        QVERIFY(TestSupport::writeTextFile(cfg, "batch analyzer_select_main_mode_sumUp probe_startup\n"));
+        QVERIFY(TestSupport::writeTextFile(bat, "analyzer_select_main_mode_sumUp probe_second\nquit\n"));
         const Run r = run({"-e", "-c", cfg, "-b", bat, "-x"}, dir.path());
         QVERIFY2(r.finished, qPrintable(r.output));
         QCOMPARE(r.exitCode, 0);

@@ -1,0 +1,164 @@
+#include <QtTest>
+#include "support/SyntheticStack.h"
+#include "support/TestSupport.h"
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// The real program run headless from a batch over a generated stack: it loads both stacks
+// with the energy taken from the file names, moves the cursor, saves the spectrum there and
+// quits. The saved edge energy must match the generator's truth.
+class TestBatchRun : public QObject {
+    Q_OBJECT
+    QString bin;
+
+    struct Run {
+        bool finished = false;
+        int exitCode = -1;
+        QString output;
+    };
+    Run run(const QStringList &args, const QString &workDir)
+    {
+        QProcess p;
+        p.setWorkingDirectory(workDir);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(bin, args);
+        Run r;
+        r.finished = p.waitForFinished(120000);
+        if (!r.finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.output = QString::fromLocal8Bit(p.readAll());
+        return r;
+    }
+
+    // The edge energy written in a saved spectrum ("# midx : <eV>"); NaN when absent.
+    static double edgeOf(const QString &file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return qQNaN();
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine());
+            if (line.startsWith("# midx")) {
+                bool ok = false;
+                const double v = line.section(':', 1).trimmed().toDouble(&ok);
+                return ok ? v : qQNaN();
+            }
+        }
+        return qQNaN();
+    }
+
+    static SyntheticStack::Params stackParams()
+    {
+        SyntheticStack::Params p;
+        p.width = 32;
+        p.height = 16;
+        p.blockWidth = 16;
+        p.blockHeight = 16;
+        p.energyStart = 8900;
+        p.energyStep = 2;
+        p.energyCount = 101;
+        p.edgeEnergy = 8979;
+        p.edgeStepX = 12;   // right block: 8991 eV
+        p.jump = 1.2;
+        p.i0Slope = 0.001;
+        return p;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        bin = qEnvironmentVariable("QUORVEX_BIN");
+        if (bin.isEmpty() || !QFileInfo::exists(bin))
+            QSKIP("QUORVEX_BIN does not name the program");
+    }
+
+    // Through "-b ... -x" and through "batch" lines of the configuration file.
+    void edgeAtTheCursor_data()
+    {
+        QTest::addColumn<bool>("fromConfig");
+        QTest::newRow("batch file") << false;
+        QTest::newRow("configuration") << true;
+    }
+    void edgeAtTheCursor()
+    {
+        QFETCH(bool, fromConfig);
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data"), out = dir.filePath("out");
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(out));
+        const SyntheticStack stack(stackParams());
+        QVERIFY(stack.write(data));
+
+        const QStringList lines = {
+            "eng_by_name_i1",
+            "set_i1_energy_pattern " + SyntheticStack::energyPattern(),
+            "eng_by_name_factor_i1 1",
+            "eng_by_name_i0",
+            "set_i0_energy_pattern " + SyntheticStack::energyPattern(),
+            "eng_by_name_factor_i0 1",
+            "Use_I0 1",
+            "set_fluo_type 0",
+            "set_band_w 2",
+            "set_band_h 2",
+            "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard(),
+            "load_I0_files_of_pattern new $DataRoot$/ " + stack.i0Wildcard(),
+            "move_position 5 8",
+            "save_spectra \"" + out + "/left.dat\"",
+            "move_position 24 8",
+            "save_spectra \"" + out + "/right.dat\"",
+            "quit",
+        };
+        QStringList args{"-e", "-d", data};
+        if (fromConfig) {
+            QByteArray cfg;
+            for (const QString &l : lines)
+                cfg += "batch " + l.toUtf8() + "\n";
+            QVERIFY(TestSupport::writeTextFile(dir.filePath("q.cfg"), cfg));
+            args << "-c" << dir.filePath("q.cfg");
+        } else {
+            QVERIFY(TestSupport::writeTextFile(dir.filePath("run.bat"), lines.join('\n').toUtf8() + "\n"));
+            args << "-c" << dir.filePath("none.cfg") << "-b" << dir.filePath("run.bat") << "-x";
+        }
+        const Run r = run(args, dir.path());
+        QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
+        QCOMPARE(r.exitCode, 0);
+
+        const struct { const char *base; int x, y; } cursors[] = {{"left", 5, 8}, {"right", 24, 8}};
+        for (const auto &c : cursors) {
+            const QStringList saved = QDir(out).entryList({QString("%1-*-T.dat").arg(c.base)}, QDir::Files);
+            QVERIFY2(saved.size() == 1, qPrintable(QDir(out).entryList().join(' ') + "\n" + r.output.right(3000)));
+            // The position of the spectrum is part of its name.
+            QVERIFY2(saved.first().startsWith(QString("%1-%2-%3-").arg(c.base).arg(c.x).arg(c.y)),
+                     qPrintable(saved.first()));
+            const double edge = edgeOf(QDir(out).filePath(saved.first()));
+            const double truth = stack.truthAt(c.x, c.y).edgeEnergy;
+            QVERIFY2(qAbs(edge - truth) <= stack.params().energyStep,
+                     qPrintable(QString("%1: edge %2, truth %3").arg(c.base).arg(edge).arg(truth)));
+        }
+    }
+
+    // Loads that read nothing still complete, so the batch reaches its quit: a folder without
+    // a matching file, a missing folder, names that do not exist, a load without names and a
+    // command whose target is not there.
+    void emptyLoadsComplete()
+    {
+        QTemporaryDir dir;
+        const QString bat = dir.filePath("run.bat");
+        QVERIFY(TestSupport::writeTextFile(bat,
+            "load_I1_files_of_pattern NEW $DataRoot$/ *.tif\n"
+            "load_I0_files_of_pattern NEW $DataRoot$/missing/ *.tif\n"
+            "load_I1_files NEW nothing-here.tif\n"
+            "load_I0_files NEW\n"
+            "analyzer_exec_2da tag\n"
+            "quit\n"));
+        const Run r = run({"-e", "-c", dir.filePath("none.cfg"), "-d", dir.path(), "-b", bat, "-x"}, dir.path());
+        QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
+        QCOMPARE(r.exitCode, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatchRun)
+#include "tst_batchrun.moc"
