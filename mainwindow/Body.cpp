@@ -294,7 +294,11 @@ void Body::newElmSuggested()
     // Elements beyond the edge table have no energy to show.
     if (z <= 0 || z >= VictoreenTableRows)
         return;
-    const double keV = edgeEnergyKeV(z, SuggestingEdge->currentIndex());
+    // A batch can leave the edge list with no entry chosen: there is no edge to show then.
+    const int edge = SuggestingEdge->currentIndex();
+    if (edge < 0 || edge > 3)
+        return;
+    const double keV = edgeEnergyKeV(z, edge);
     SuggestingEeV->setText(QString::number(keV * 1000, 'g', 6));
 }
 

@@ -218,6 +218,9 @@ private slots:
         b.SuggestingElm->setText("Cu");
         b.SuggestingEdge->setCurrentIndex(0);
         QCOMPARE(b.SuggestingEeV->text(), QString("8984.36"));
+        b.SuggestingEdge->setCurrentIndex(7);   // out of the list: no entry chosen
+        QCOMPARE(b.SuggestingEdge->currentIndex(), -1);
+        QCOMPARE(b.SuggestingEeV->text(), QString("8984.36"));
     }
 
     // Closing the main window closes every window; closing another one does not.
