@@ -34,11 +34,11 @@ class TestFileNames : public QObject
     }
     void tagsAndFolders()
     {
-        QCOMPARE(addFileNameTag("/d/spec.dat", "std", true), QStringLiteral("/d/spec-std.dat"));
-        QCOMPARE(addFileNameTag("/d/spec", "std", true), QStringLiteral("/d/spec-std."));
-        QCOMPARE(addFileNameTag("/d/spec.dat", "std", false), QStringLiteral("spec-std.dat"));
+        QCOMPARE(addFileNameTag("/d/scan.dat", "std", true), QStringLiteral("/d/scan-std.dat"));
+        QCOMPARE(addFileNameTag("/d/scan", "std", true), QStringLiteral("/d/scan-std."));
+        QCOMPARE(addFileNameTag("/d/scan.dat", "std", false), QStringLiteral("scan-std.dat"));
         // relative names are placed in the working folder
-        QCOMPARE(addFileNameTag("spec.dat", "x", true), QDir::current().filePath("spec-x.dat"));
+        QCOMPARE(addFileNameTag("scan.dat", "x", true), QDir::current().filePath("scan-x.dat"));
         QCOMPARE(fileInSubFolder("/d/a.png", "sub"), QStringLiteral("/d/sub/a.png"));
     }
     void ensureParentFolder()

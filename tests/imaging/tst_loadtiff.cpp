@@ -80,7 +80,7 @@ private slots:
         QVERIFY(dir.isValid());
         for (int i = 0; i < 10; ++i) {
             files << dir.filePath(QString("f%1.tif").arg(i, 4, 10, QChar('0')));
-            QVERIFY(writeTiff(files.last(), TiffSpec(), {quint16(i)}));
+            QVERIFY(writeTiff(files.last(), TiffLayout(), {quint16(i)}));
         }
     }
 
@@ -130,7 +130,7 @@ private slots:
         const QString lowerLive = dir.filePath("live_0001.tif");
         const QString broken = dir.filePath("broken.tif");
         for (const QString &f : {inLiveFolder, liveName, lowerLive})
-            QVERIFY(writeTiff(f, TiffSpec(), {7}));
+            QVERIFY(writeTiff(f, TiffLayout(), {7}));
         QVERIFY(writeBytes(broken, QByteArray("II*\0", 4) + QByteArray(40, '\xee')));
         Running r;
         request(r.loader, {files[0], inLiveFolder, broken, liveName, lowerLive, files[1]}, 1, 0, 0, true, 9);
@@ -214,7 +214,7 @@ private slots:
     void snapshotGovernsRepair()
     {
         // The lists may change after the request was made; the read uses the copy.
-        TiffSpec s;
+        TiffLayout s;
         s.width = s.height = 3;
         const QString name = dir.filePath("bad.tif");
         QVERIFY(writeTiff(name, s, {1, 1, 1, 1, 9, 1, 1, 1, 1}));

@@ -227,7 +227,7 @@ private slots:
             QVector<quint16> px(12, quint16(10 + k));
             px[5] = 1000; // (1, 1) of a 4 x 3 frame is a bad pixel
             files << dir.filePath(QStringLiteral("f%1.tif").arg(k));
-            QVERIFY(TiffFixtures::writeTiff(files.last(), TiffFixtures::TiffSpec(), px));
+            QVERIFY(TiffFixtures::writeTiff(files.last(), TiffFixtures::TiffLayout(), px));
         }
         const QString bad = dir.filePath(QStringLiteral("bad.dat"));
         const QString none = dir.filePath(QStringLiteral("none.dat"));

@@ -242,7 +242,7 @@ private slots:
         QFETCH(bool, bigEndian);
         QFETCH(double, exposureSeconds);
         QFETCH(double, exposureMs);
-        TiffSpec s;
+        TiffLayout s;
         s.width = 5;
         s.height = 2;
         s.bigEndian = bigEndian;
@@ -268,7 +268,7 @@ private slots:
     {
         // Names outside Latin-1 reach libtiff in the file system's encoding.
         const QString name = path(QString::fromUtf8("像_\u0107\u00fc.tif"));
-        QVERIFY(writeTiff(name, TiffSpec(), {1, 2, 3}));
+        QVERIFY(writeTiff(name, TiffLayout(), {1, 2, 3}));
         TiffData d;
         QVERIFY(d.load(name));
         QCOMPARE(d.value(1, 0), 2.0);
@@ -294,7 +294,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, message);
         const QString name = path("bad-" + kind + ".tif");
-        TiffSpec s;
+        TiffLayout s;
         s.width = 40;
         s.height = 30;
         if (kind == "8" || kind == "32")
@@ -495,7 +495,7 @@ private slots:
         QCOMPARE(d.value(2, 1), 5.0);   // (2 + 8 + 3 + 9) / 4
         // TIFF frames follow the global switch, not the list's own.
         const QString tname = path("rep.tif");
-        TiffSpec s;
+        TiffLayout s;
         s.width = s.height = 3;
         QVERIFY(writeTiff(tname, s, {1, 1, 1, 1, 9, 1, 1, 1, 1}));
         RepairSettings off;
@@ -515,7 +515,7 @@ private slots:
     void repairWithListOff()
     {
         const QString name = path("listoff.tif");
-        TiffSpec s;
+        TiffLayout s;
         s.width = s.height = 3;
         QVERIFY(writeTiff(name, s, {1, 2, 3, 4, 50, 60, 7, 8, 9}));
         RepairSettings rs;

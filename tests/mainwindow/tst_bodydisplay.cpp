@@ -44,7 +44,7 @@ private slots:
     {
         initGlobals();
         QVERIFY(dir.isValid());
-        TiffFixtures::TiffSpec s;
+        TiffFixtures::TiffLayout s;
         for (int k = 0; k < 3; ++k) {
             i1 << dir.filePath(name("i1", k));
             i0 << dir.filePath(name("i0", k));

@@ -83,7 +83,7 @@ private slots:
     {
         initGlobals();
         QVERIFY(dir.isValid());
-        TiffFixtures::TiffSpec s;
+        TiffFixtures::TiffLayout s;
         s.width = 4;
         s.height = 3;
         for (int k = 0; k < 2; ++k) {

@@ -109,10 +109,10 @@ private slots:
         QStringList files;
         const double seconds[] = {0.1, 0.1, 0.2};
         for (int i = 0; i < 3; ++i) {
-            TiffFixtures::TiffSpec spec;
-            spec.exposureSeconds = seconds[i];
+            TiffFixtures::TiffLayout layout;
+            layout.exposureSeconds = seconds[i];
             files << d.filePath(QString("e%1.tif").arg(i));
-            QVERIFY(TiffFixtures::writeTiff(files.last(), spec, {100}));
+            QVERIFY(TiffFixtures::writeTiff(files.last(), layout, {100}));
         }
         Body b;
         QSignalSpy done(&b, &Body::finishBatchExec);

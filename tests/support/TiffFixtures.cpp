@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace TiffFixtures {
-bool writeTiff(const QString &path, const TiffSpec &s, const QVector<quint16> &values)
+bool writeTiff(const QString &path, const TiffLayout &s, const QVector<quint16> &values)
 {
     TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), s.bigEndian ? "wb" : "wl");
     if (!tif)
