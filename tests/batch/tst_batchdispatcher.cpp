@@ -115,6 +115,9 @@ private slots:
         QTest::newRow("padding outgrown") << "08 12" << QStringList{"08", "09", "10", "11", "12"};
         QTest::newRow("padded down past a digit")
             << "0100 98" << QStringList{"0100", "0099", "0098"};
+        // The sign goes before the fill, so a padded count below zero reads back as a number.
+        QTest::newRow("padded down past zero")
+            << "002 -2" << QStringList{"002", "001", "000", "-01", "-02"};
         QTest::newRow("near int max")
             << "2147483646 2147483647 5" << QStringList{"2147483646"};
     }
@@ -191,6 +194,12 @@ private slots:
         QCOMPARE(r.ex.cmds.first().simplified, QStringLiteral("load_I1_files NEW a.tif b.tif"));
         QVERIFY(r.run({"seek_image 7 \\"}));   // the last line continues into nothing
         QCOMPARE(r.ex.args().last(), QStringLiteral("7"));
+
+        // A continued ":for" repeats from the line after its last piece.
+        Rig loop;
+        QVERIFY(loop.run({":for i $i$ \\", "1 2", "seek_image $i$", ":next i"}));
+        QCOMPARE(loop.text(), QStringLiteral("for i : $i$ = 1\nseek_image : 1\nnext i : $i$ = 2\n"
+                                             "seek_image : 2\nnext i : $i$ = 2\nend"));
     }
 
     void commentBlock()
