@@ -102,6 +102,11 @@ void BatchCtrl::load(const QString &fname)
 
 void BatchCtrl::setBatchFile(const QString &fname)
 {
+    // Only regular files: a device such as /dev/zero or a pipe would never end.
+    if (!QFileInfo(fname).isFile()) {
+        qWarning() << "BatchCtrl: not a readable batch file" << fname;
+        return;
+    }
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qWarning() << "BatchCtrl: cannot read" << fname << f.errorString();

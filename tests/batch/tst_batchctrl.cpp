@@ -136,6 +136,10 @@ private slots:
         // A file that cannot be read leaves the editor as it was.
         w.setBatchFile(dir.filePath(QStringLiteral("missing.bat")));
         QCOMPARE(editor(w)->toPlainText(), QStringLiteral("seek_image 1\nseek_image 2\n"));
+        // Neither does a device that never ends, nor a folder.
+        w.setBatchFile(QStringLiteral("/dev/zero"));
+        w.setBatchFile(dir.path());
+        QCOMPARE(editor(w)->toPlainText(), QStringLiteral("seek_image 1\nseek_image 2\n"));
 
         editor(w)->setPlainText(QStringLiteral(":echo x\nquit"));
         click(w, "Save");
