@@ -266,6 +266,29 @@ void Analyzed2DRes::setDeglitchConds(double f, double r)
     deglitchRatio = r;
 }
 
+// Both filters' final pass: each block of the copy gets the value the filter picks for it,
+// and the copy's bounds follow.
+template <class Pick>
+void Analyzed2DRes::fillProcessed(Pick pick)
+{
+    AnalyzeCond c = cond;
+    procMin = 1e300;
+    procMax = -1e300;
+    c.start();
+    do {
+        if (c.newRow)
+            qDebug() << "deglitch 2" << c.y;
+        if (!c.inImage())
+            continue;
+        const double e = pick(c, values[qint64(c.y) * cond.w + c.x]);
+        procMin = std::min(procMin, e);
+        procMax = std::max(procMax, e);
+        c.fillBlock(processed, e);
+    } while (c.next());
+    if (showProcessed)
+        genImg();
+}
+
 void Analyzed2DRes::deglitch()
 {
     if (!values || !processed)
@@ -300,21 +323,13 @@ void Analyzed2DRes::deglitch()
     } while (c.next());
 
     const double threshold = sum / count * deglitchFactor;
-    procMin = 1e300;
-    procMax = -1e300;
     const double band = (max - min) * deglitchRatio;
-    c.start();
-    do {
-        if (c.newRow)
-            qDebug() << "deglitch 2" << c.y;
-        if (!c.inImage())
-            continue;
-        double e = v(c.x, c.y);
-        if (processed[qint64(c.y) * w + c.x] > threshold && (e < min + band || e > max - band)) {
+    fillProcessed([&](const AnalyzeCond &b, double e) {
+        if (processed[qint64(b.y) * w + b.x] > threshold && (e < min + band || e > max - band)) {
             double s = 0;
             int n = 0;
-            const int nx[4] = {c.x - c.xStep, c.x + c.xStep, c.x, c.x};
-            const int ny[4] = {c.y, c.y, c.y - c.yStep, c.y + c.yStep};
+            const int nx[4] = {b.x - b.xStep, b.x + b.xStep, b.x, b.x};
+            const int ny[4] = {b.y, b.y, b.y - b.yStep, b.y + b.yStep};
             for (int i = 0; i < 4; ++i) {
                 if (nx[i] >= 0 && nx[i] < w && ny[i] >= 0 && ny[i] < h) {
                     s += v(nx[i], ny[i]);
@@ -324,12 +339,8 @@ void Analyzed2DRes::deglitch()
             if (n > 0)
                 e = s / n;
         }
-        procMin = std::min(procMin, e);
-        procMax = std::max(procMax, e);
-        c.fillBlock(processed, e);
-    } while (c.next());
-    if (showProcessed)
-        genImg();
+        return e;
+    });
 }
 
 void Analyzed2DRes::deglitch2(double limit)
@@ -355,21 +366,13 @@ void Analyzed2DRes::deglitch2(double limit)
     } while (c.next());
     const double m = sum / (count > 0 ? count : 1);
 
-    procMin = 1e300;
-    procMax = -1e300;
-    c.start();
-    do {
-        if (c.newRow)
-            qDebug() << "deglitch 2" << c.y;
-        if (!c.inImage())
-            continue;
-        double t = v(c.x, c.y);
+    fillProcessed([&](const AnalyzeCond &b, double t) {
         if (std::abs(t - m) > limit) {
             double s = 0;
             int n = 0;
             for (int j = -1; j <= 1; ++j) {
                 for (int i = -1; i <= 1; ++i) {
-                    const int x = c.x + i * c.xStep, y = c.y + j * c.yStep;
+                    const int x = b.x + i * b.xStep, y = b.y + j * b.yStep;
                     if ((i == 0 && j == 0) || x < 0 || x >= w || y < 0 || y >= h)
                         continue;
                     const double u = v(x, y);
@@ -381,12 +384,8 @@ void Analyzed2DRes::deglitch2(double limit)
             }
             t = n > 0 ? s / n : 0;
         }
-        procMin = std::min(procMin, t);
-        procMax = std::max(procMax, t);
-        c.fillBlock(processed, t);
-    } while (c.next());
-    if (showProcessed)
-        genImg();
+        return t;
+    });
 }
 
 void Analyzed2DRes::copyProc2Data()

@@ -71,6 +71,8 @@ public slots:
     void setScale(double lo, double hi);
 
 private:
+    template <class Pick>
+    void fillProcessed(Pick pick);
     void freeImage();
     void freeArrays();
     void updateColorBar();
