@@ -214,46 +214,43 @@ void VictLine::sampleBezier(bool ascendingT)
     }
 }
 
-void VictLine::genBezierInPost(const VictLine &P)
+// Where this line meets the other one beyond its end (above) or before its start: the gap
+// between them at that edge and where they cross. False when they do not converge there.
+bool VictLine::joinWith(const VictLine &o, bool above, Join &j)
 {
     correctionValid = false;
-    if (kind != 1 || !(slope > P.slope))
-        return;
-    const double xe = to, x2 = P.to;
-    const double g = P.formValue(xe) - formValue(xe);
-    const double xc = xe - g / (P.slope - slope);
-    const double h = 0.5 * (xc - xe) / (x2 - xe);
-    if (!(h <= 1) || !std::isfinite(h))
-        return;
-    const double l = (x2 - xe) * 0.1 * h;
-    const double v = P.formValue(x2) - 0.5 * h * g;
-    const double le = formValue(xe);
-    bezierControl = {QPointF(xe, le), QPointF(xe + l, le + slope * l),
-                     QPointF(x2 - l, v - P.slope * l), QPointF(x2, v)};
-    sampleBezier(true);
-    correctionValid = true;
-    correctAbove = true;
+    if (kind != 1 || !(slope > o.slope))
+        return false;
+    if (above) {
+        j.x0 = to;
+        j.x2 = o.to;
+        j.g = o.formValue(to) - formValue(to);
+        j.xc = to - j.g / (o.slope - slope);
+    } else {
+        j.x0 = from;
+        j.x2 = o.from;
+        j.g = formValue(from) - o.formValue(from);
+        j.xc = from - j.g / (slope - o.slope);
+    }
+    return true;
 }
 
-void VictLine::genBezierInPre(const VictLine &L)
+void VictLine::genBezier(const VictLine &o, bool above)
 {
-    correctionValid = false;
-    if (kind != 1 || !(slope > L.slope))
+    Join j;
+    if (!joinWith(o, above, j))
         return;
-    const double xs = from, x2 = L.from;
-    const double g = formValue(xs) - L.formValue(xs);
-    const double xc = xs - g / (slope - L.slope);
-    const double h = 0.5 * (xc - xs) / (x2 - xs);
+    const double h = 0.5 * (j.xc - j.x0) / (j.x2 - j.x0);
     if (!(h <= 1) || !std::isfinite(h))
         return;
-    const double l = (x2 - xs) * 0.1 * h;
-    const double v = L.formValue(x2) + 0.5 * h * g;
-    const double ps = formValue(xs);
-    bezierControl = {QPointF(xs, ps), QPointF(xs + l, ps + slope * l),
-                     QPointF(x2 - l, v - L.slope * l), QPointF(x2, v)};
-    sampleBezier(false);
+    const double l = (j.x2 - j.x0) * 0.1 * h;
+    const double v = above ? o.formValue(j.x2) - 0.5 * h * j.g : o.formValue(j.x2) + 0.5 * h * j.g;
+    const double f0 = formValue(j.x0);
+    bezierControl = {QPointF(j.x0, f0), QPointF(j.x0 + l, f0 + slope * l),
+                     QPointF(j.x2 - l, v - o.slope * l), QPointF(j.x2, v)};
+    sampleBezier(above);
     correctionValid = true;
-    correctAbove = false;
+    correctAbove = above;
 }
 
 // Cubic through value and slope at two energies; false when the system is singular.
@@ -293,49 +290,24 @@ bool VictLine::solveCubic(double x0, double y0, double s0, double x1, double y1,
     return true;
 }
 
-void VictLine::genCorrectedInPost(const VictLine &P)
+void VictLine::genCorrected(const VictLine &o, bool above)
 {
-    correctionValid = false;
-    if (kind != 1 || !(slope > P.slope))
+    Join j;
+    if (!joinWith(o, above, j))
         return;
-    const double xe = to, x2 = P.to;
-    const double g = P.formValue(xe) - formValue(xe);
-    const double xc = xe - g / (P.slope - slope);
     double s2, v2;
-    if (xc < x2) {
-        const double tau = (xc - xe) / (x2 - xe);
-        s2 = P.slope * (1 - tau) + slope * tau;
-        v2 = P.formValue(x2) - g * tau;
+    if (above ? j.xc < j.x2 : j.xc > j.x2) {
+        const double tau = (j.xc - j.x0) / (j.x2 - j.x0);
+        s2 = o.slope * (1 - tau) + slope * tau;
+        v2 = above ? o.formValue(j.x2) - j.g * tau : o.formValue(j.x2) + j.g * tau;
     } else {
-        s2 = P.slope;
-        v2 = (P.formValue(x2) - P.formValue(xe) + formValue(x2) + formValue(xe)) / 2;
+        s2 = o.slope;
+        v2 = (o.formValue(j.x2) - o.formValue(j.x0) + formValue(j.x2) + formValue(j.x0)) / 2;
     }
-    if (solveCubic(xe, formValue(xe), slope, x2, v2, s2, true)) {
+    // Only the post-edge side reports a singular system.
+    if (solveCubic(j.x0, formValue(j.x0), slope, j.x2, v2, s2, above)) {
         correctionValid = true;
-        correctAbove = true;
-    }
-}
-
-void VictLine::genCorrectedInPre(const VictLine &L)
-{
-    correctionValid = false;
-    if (kind != 1 || !(slope > L.slope))
-        return;
-    const double xs = from, x2 = L.from;
-    const double g = formValue(xs) - L.formValue(xs);
-    const double xc = xs - g / (slope - L.slope);
-    double s2, v2;
-    if (xc > x2) {
-        const double tau = (xc - xs) / (x2 - xs);
-        s2 = L.slope * (1 - tau) + slope * tau;
-        v2 = L.formValue(x2) + g * tau;
-    } else {
-        s2 = L.slope;
-        v2 = (L.formValue(x2) - L.formValue(xs) + formValue(x2) + formValue(xs)) / 2;
-    }
-    if (solveCubic(xs, formValue(xs), slope, x2, v2, s2, false)) {
-        correctionValid = true;
-        correctAbove = false;
+        correctAbove = above;
     }
 }
 

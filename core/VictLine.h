@@ -43,10 +43,10 @@ public:
     void genCorrectionInPre(const VictLine &pre);
     void genHyperbolaInPost(const VictLine &post);
     void genHyperbolaInPre(const VictLine &pre);
-    void genBezierInPost(const VictLine &post);
-    void genBezierInPre(const VictLine &pre);
-    void genCorrectedInPost(const VictLine &post);
-    void genCorrectedInPre(const VictLine &pre);
+    void genBezierInPost(const VictLine &post) { genBezier(post, true); }
+    void genBezierInPre(const VictLine &pre) { genBezier(pre, false); }
+    void genCorrectedInPost(const VictLine &post) { genCorrected(post, true); }
+    void genCorrectedInPre(const VictLine &pre) { genCorrected(pre, false); }
 
     QList<double> coefficients() const { return {A, slope, C, B}; }
     bool crossesWithin(const VictLine &other, double a, double b) const;
@@ -74,6 +74,12 @@ private:
             return valueAt(E);
         return ((corrA * E + corrB) * E + corrC) * E + corrD;
     }
+    struct Join {
+        double x0, x2, g, xc;   // this line's edge, the other's, the gap at x0, the crossing
+    };
+    bool joinWith(const VictLine &o, bool above, Join &j);
+    void genBezier(const VictLine &o, bool above);
+    void genCorrected(const VictLine &o, bool above);
     void residual(const Spectrum &s, bool victoreen);
     void sampleBezier(bool ascendingT);
     bool solveCubic(double x0, double y0, double s0, double x1, double y1, double s1,
