@@ -266,25 +266,34 @@ void Analyzed2DRes::setDeglitchConds(double f, double r)
     deglitchRatio = r;
 }
 
+// Visits every point of the analysed grid that lies in the image with its value.
+template <class Visit>
+void Analyzed2DRes::scanPoints(const char *label, Visit visit) const
+{
+    AnalyzeCond c = cond;
+    c.start();
+    do {
+        if (c.newRow)
+            qDebug() << label << c.y;
+        if (!c.inImage())
+            continue;
+        visit(c, values[qint64(c.y) * cond.w + c.x]);
+    } while (c.next());
+}
+
 // Both filters' final pass: each block of the copy gets the value the filter picks for it,
 // and the copy's bounds follow.
 template <class Pick>
 void Analyzed2DRes::fillProcessed(Pick pick)
 {
-    AnalyzeCond c = cond;
     procMin = 1e300;
     procMax = -1e300;
-    c.start();
-    do {
-        if (c.newRow)
-            qDebug() << "deglitch 2" << c.y;
-        if (!c.inImage())
-            continue;
-        const double e = pick(c, values[qint64(c.y) * cond.w + c.x]);
+    scanPoints("deglitch 2", [&](const AnalyzeCond &c, double t) {
+        const double e = pick(c, t);
         procMin = std::min(procMin, e);
         procMax = std::max(procMax, e);
         c.fillBlock(processed, e);
-    } while (c.next());
+    });
     if (showProcessed)
         genImg();
 }
@@ -295,16 +304,9 @@ void Analyzed2DRes::deglitch()
         return;
     const int w = cond.w, h = cond.h;
     auto v = [&](int x, int y) { return values[qint64(y) * w + x]; };
-    AnalyzeCond c = cond;
     double sum = 0;
     int count = 0;
-    c.start();
-    do {
-        if (c.newRow)
-            qDebug() << "deglitch" << c.y;
-        if (!c.inImage())
-            continue;
-        const double e = v(c.x, c.y);
+    scanPoints("deglitch", [&](const AnalyzeCond &c, double e) {
         double d = 0;
         int n = 0;
         if (c.x - c.xStep >= 0 && c.x - c.xStep < w && c.x + c.xStep >= 0 && c.x + c.xStep < w) {
@@ -320,16 +322,16 @@ void Analyzed2DRes::deglitch()
         c.fillBlock(processed, d);
         sum += d;
         ++count;
-    } while (c.next());
+    });
 
     const double threshold = sum / count * deglitchFactor;
     const double band = (max - min) * deglitchRatio;
-    fillProcessed([&](const AnalyzeCond &b, double e) {
-        if (processed[qint64(b.y) * w + b.x] > threshold && (e < min + band || e > max - band)) {
+    fillProcessed([&](const AnalyzeCond &c, double e) {
+        if (processed[qint64(c.y) * w + c.x] > threshold && (e < min + band || e > max - band)) {
             double s = 0;
             int n = 0;
-            const int nx[4] = {b.x - b.xStep, b.x + b.xStep, b.x, b.x};
-            const int ny[4] = {b.y, b.y, b.y - b.yStep, b.y + b.yStep};
+            const int nx[4] = {c.x - c.xStep, c.x + c.xStep, c.x, c.x};
+            const int ny[4] = {c.y, c.y, c.y - c.yStep, c.y + c.yStep};
             for (int i = 0; i < 4; ++i) {
                 if (nx[i] >= 0 && nx[i] < w && ny[i] >= 0 && ny[i] < h) {
                     s += v(nx[i], ny[i]);
@@ -349,30 +351,23 @@ void Analyzed2DRes::deglitch2(double limit)
         return;
     const int w = cond.w, h = cond.h;
     auto v = [&](int x, int y) { return values[qint64(y) * w + x]; };
-    AnalyzeCond c = cond;
     double sum = 0;
     int count = 0;
-    c.start();
-    do {
-        if (c.newRow)
-            qDebug() << "deglitch2" << c.y;
-        if (!c.inImage())
-            continue;
-        const double t = v(c.x, c.y);
+    scanPoints("deglitch2", [&](const AnalyzeCond &, double t) {
         if (std::abs(t) < limit) {
             sum += t;
             ++count;
         }
-    } while (c.next());
+    });
     const double m = sum / (count > 0 ? count : 1);
 
-    fillProcessed([&](const AnalyzeCond &b, double t) {
+    fillProcessed([&](const AnalyzeCond &c, double t) {
         if (std::abs(t - m) > limit) {
             double s = 0;
             int n = 0;
             for (int j = -1; j <= 1; ++j) {
                 for (int i = -1; i <= 1; ++i) {
-                    const int x = b.x + i * b.xStep, y = b.y + j * b.yStep;
+                    const int x = c.x + i * c.xStep, y = c.y + j * c.yStep;
                     if ((i == 0 && j == 0) || x < 0 || x >= w || y < 0 || y >= h)
                         continue;
                     const double u = v(x, y);

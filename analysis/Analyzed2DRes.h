@@ -71,6 +71,8 @@ public slots:
     void setScale(double lo, double hi);
 
 private:
+    template <class Visit>
+    void scanPoints(const char *label, Visit visit) const;
     template <class Pick>
     void fillProcessed(Pick pick);
     void freeImage();
