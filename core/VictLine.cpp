@@ -140,27 +140,17 @@ bool VictLine::fitLinear(const Spectrum &s, double f, double t)
     return ok;
 }
 
-void VictLine::genCorrectionInPost(const VictLine &post)
+void VictLine::genCorrection(const VictLine &o, bool above)
 {
     if (correctionMode == 2)
-        genHyperbolaInPost(post);
+        genHyperbola(o, above);
     else if (correctionMode == 1)
-        genBezierInPost(post);
+        genBezier(o, above);
     else
-        genCorrectedInPost(post);
+        genCorrected(o, above);
 }
 
-void VictLine::genCorrectionInPre(const VictLine &pre)
-{
-    if (correctionMode == 2)
-        genHyperbolaInPre(pre);
-    else if (correctionMode == 1)
-        genBezierInPre(pre);
-    else
-        genCorrectedInPre(pre);
-}
-
-void VictLine::genHyperbolaInPost(const VictLine &P)
+void VictLine::genHyperbola(const VictLine &o, bool above)
 {
     correctionValid = false;
     if (kind != 1)
@@ -168,36 +158,19 @@ void VictLine::genHyperbolaInPost(const VictLine &P)
     hypShift = hypScale = 0;
     corrA = slope;
     corrB = A;
-    if (slope > P.slope) {
-        const double xe = to, ds = P.slope - slope, dA = P.A - A;
-        const double g = xe * ds + dA;
-        hypShift = -(2 * xe * ds + dA) / ds;
-        hypScale = g * g / ds;
-        corrA = P.slope;
-        corrB = P.A;
+    if (slope > o.slope) {
+        // Differences run from the edge side outwards: ds < 0 above the edge, > 0 below.
+        const double x0 = above ? to : from;
+        const double ds = above ? o.slope - slope : slope - o.slope;
+        const double dA = above ? o.A - A : A - o.A;
+        const double g = x0 * ds + dA;
+        hypShift = -(2 * x0 * ds + dA) / ds;
+        hypScale = above ? g * g / ds : -g * g / ds;
+        corrA = o.slope;
+        corrB = o.A;
     }
     correctionValid = true;
-    correctAbove = true;
-}
-
-void VictLine::genHyperbolaInPre(const VictLine &L)
-{
-    correctionValid = false;
-    if (kind != 1)
-        return;
-    hypShift = hypScale = 0;
-    corrA = slope;
-    corrB = A;
-    if (slope > L.slope) {
-        const double xs = from, ds = slope - L.slope, dA = A - L.A;
-        const double g = xs * ds + dA;
-        hypShift = -(2 * xs * ds + dA) / ds;
-        hypScale = -g * g / ds;
-        corrA = L.slope;
-        corrB = L.A;
-    }
-    correctionValid = true;
-    correctAbove = false;
+    correctAbove = above;
 }
 
 void VictLine::sampleBezier(bool ascendingT)

@@ -39,10 +39,10 @@ public:
     }
 
     // Mode switch over the three correction curves.
-    void genCorrectionInPost(const VictLine &post);
-    void genCorrectionInPre(const VictLine &pre);
-    void genHyperbolaInPost(const VictLine &post);
-    void genHyperbolaInPre(const VictLine &pre);
+    void genCorrectionInPost(const VictLine &post) { genCorrection(post, true); }
+    void genCorrectionInPre(const VictLine &pre) { genCorrection(pre, false); }
+    void genHyperbolaInPost(const VictLine &post) { genHyperbola(post, true); }
+    void genHyperbolaInPre(const VictLine &pre) { genHyperbola(pre, false); }
     void genBezierInPost(const VictLine &post) { genBezier(post, true); }
     void genBezierInPre(const VictLine &pre) { genBezier(pre, false); }
     void genCorrectedInPost(const VictLine &post) { genCorrected(post, true); }
@@ -78,6 +78,8 @@ private:
         double x0, x2, g, xc;   // this line's edge, the other's, the gap at x0, the crossing
     };
     bool joinWith(const VictLine &o, bool above, Join &j);
+    void genCorrection(const VictLine &o, bool above);
+    void genHyperbola(const VictLine &o, bool above);
     void genBezier(const VictLine &o, bool above);
     void genCorrected(const VictLine &o, bool above);
     void residual(const Spectrum &s, bool victoreen);
