@@ -158,9 +158,14 @@ double Analyzed2DRes::blockSum(int ix, int iy, int xw, int yw) const
 
 void Analyzed2DRes::renderRange(double &lo, double &hi) const
 {
-    if (fixedScale) {
-        lo = scaleMin;
-        hi = scaleMax;
+    rangeOf(fixedScale, scaleMin, scaleMax, lo, hi);
+}
+
+void Analyzed2DRes::rangeOf(bool fixed, double sMin, double sMax, double &lo, double &hi) const
+{
+    if (fixed) {
+        lo = sMin;
+        hi = sMax;
     } else if (showProcessed) {
         lo = procMin;
         hi = procMax;
@@ -214,16 +219,7 @@ quint16 *Analyzed2DRes::tiffDataForSave(bool fixed, double sMin, double sMax, bo
     if (!src)
         return nullptr;
     double lo, hi;
-    if (fixed) {
-        lo = sMin;
-        hi = sMax;
-    } else if (showProcessed) {
-        lo = procMin;
-        hi = procMax;
-    } else {
-        lo = min;
-        hi = max;
-    }
+    rangeOf(fixed, sMin, sMax, lo, hi);
     // A constant map, a map without points and NaN values have no place on the scale: 0.
     const bool scaled = hi > lo && std::isfinite(hi - lo);
     auto toWord = [&](double v) -> quint16 {
