@@ -47,24 +47,33 @@ void VictLine::residual(const Spectrum &s, bool victoreen)
     rms = c > 0 ? std::sqrt(sum / c) : 1.0;
 }
 
+// Each point of s in [from, to), its energy taken relative to the active offset.
+template <class Visit>
+void VictLine::forEachInRange(const Spectrum &s, Visit visit) const
+{
+    const double off = s.activeOffset();
+    const QPointF *pts = s.points.constData();
+    const int n = s.size();
+    for (int i = 0; i < n; ++i) {
+        const double e = pts[i].x() - off;
+        if (e >= to)
+            break;
+        if (e < from)
+            continue;
+        visit(e, pts[i].y());
+    }
+}
+
 bool VictLine::fitVictoreen(const Spectrum &s, double f, double t)
 {
     if (s.size() < 4)
         return false;
     from = f;
     to = t;
-    const double off = s.activeOffset();
-    const QPointF *pts = s.points.constData();
-    const int n = s.size();
     double sN = 0, sp = 0, sq = 0, spp = 0, spq = 0, sqq = 0, sy = 0, syp = 0, syq = 0;
-    for (int i = 0; i < n; ++i) {
-        const double e = pts[i].x() - off;
-        if (e >= t)
-            break;
-        if (e < f)
-            continue;
+    forEachInRange(s, [&](double e, double y) {
         const double l = HC_EV_ANGSTROM / e;
-        const double p = l * l * l, q = p * l, y = pts[i].y();
+        const double p = l * l * l, q = p * l;
         sN += 1;
         sp += p;
         sq += q;
@@ -74,7 +83,7 @@ bool VictLine::fitVictoreen(const Spectrum &s, double f, double t)
         sy += y;
         syp += y * p;
         syq += y * q;
-    }
+    });
     SmallSystem<3> a, l, u;
     const double m[3][3] = {{sN, sp, sq}, {sp, spp, spq}, {sq, spq, sqq}};
     for (int i = 0; i < 3; ++i)
@@ -99,23 +108,14 @@ bool VictLine::fitLinear(const Spectrum &s, double f, double t)
         return false;
     from = f;
     to = t;
-    const double off = s.activeOffset();
-    const QPointF *pts = s.points.constData();
-    const int n = s.size();
     double sN = 0, se = 0, see = 0, sy = 0, sey = 0;
-    for (int i = 0; i < n; ++i) {
-        const double e = pts[i].x() - off;
-        if (e >= t)
-            break;
-        if (e < f)
-            continue;
-        const double y = pts[i].y();
+    forEachInRange(s, [&](double e, double y) {
         sN += 1;
         se += e;
         see += e * e;
         sy += y;
         sey += e * y;
-    }
+    });
     bool ok = false;
     if (sN < 2) {
         slope = 0;

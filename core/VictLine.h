@@ -77,6 +77,8 @@ private:
     struct Join {
         double x0, x2, g, xc;   // this line's edge, the other's, the gap at x0, the crossing
     };
+    template <class Visit>
+    void forEachInRange(const Spectrum &s, Visit visit) const;
     bool joinWith(const VictLine &o, bool above, Join &j);
     void genCorrection(const VictLine &o, bool above);
     void genHyperbola(const VictLine &o, bool above);
