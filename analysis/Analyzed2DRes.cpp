@@ -158,9 +158,14 @@ double Analyzed2DRes::blockSum(int ix, int iy, int xw, int yw) const
 
 void Analyzed2DRes::renderRange(double &lo, double &hi) const
 {
-    if (fixedScale) {
-        lo = scaleMin;
-        hi = scaleMax;
+    rangeOf(fixedScale, scaleMin, scaleMax, lo, hi);
+}
+
+void Analyzed2DRes::rangeOf(bool fixed, double sMin, double sMax, double &lo, double &hi) const
+{
+    if (fixed) {
+        lo = sMin;
+        hi = sMax;
     } else if (showProcessed) {
         lo = procMin;
         hi = procMax;
@@ -214,16 +219,7 @@ quint16 *Analyzed2DRes::tiffDataForSave(bool fixed, double sMin, double sMax, bo
     if (!src)
         return nullptr;
     double lo, hi;
-    if (fixed) {
-        lo = sMin;
-        hi = sMax;
-    } else if (showProcessed) {
-        lo = procMin;
-        hi = procMax;
-    } else {
-        lo = min;
-        hi = max;
-    }
+    rangeOf(fixed, sMin, sMax, lo, hi);
     // A constant map, a map without points and NaN values have no place on the scale: 0.
     const bool scaled = hi > lo && std::isfinite(hi - lo);
     auto toWord = [&](double v) -> quint16 {
@@ -266,22 +262,47 @@ void Analyzed2DRes::setDeglitchConds(double f, double r)
     deglitchRatio = r;
 }
 
+// Visits every point of the analysed grid that lies in the image with its value.
+template <class Visit>
+void Analyzed2DRes::scanPoints(const char *label, Visit visit) const
+{
+    AnalyzeCond c = cond;
+    c.start();
+    do {
+        if (c.newRow)
+            qDebug() << label << c.y;
+        if (!c.inImage())
+            continue;
+        visit(c, values[qint64(c.y) * cond.w + c.x]);
+    } while (c.next());
+}
+
+// Both filters' final pass: each block of the copy gets the value the filter picks for it,
+// and the copy's bounds follow.
+template <class Pick>
+void Analyzed2DRes::fillProcessed(Pick pick)
+{
+    procMin = 1e300;
+    procMax = -1e300;
+    scanPoints("deglitch 2", [&](const AnalyzeCond &c, double t) {
+        const double e = pick(c, t);
+        procMin = std::min(procMin, e);
+        procMax = std::max(procMax, e);
+        c.fillBlock(processed, e);
+    });
+    if (showProcessed)
+        genImg();
+}
+
 void Analyzed2DRes::deglitch()
 {
     if (!values || !processed)
         return;
     const int w = cond.w, h = cond.h;
     auto v = [&](int x, int y) { return values[qint64(y) * w + x]; };
-    AnalyzeCond c = cond;
     double sum = 0;
     int count = 0;
-    c.start();
-    do {
-        if (c.newRow)
-            qDebug() << "deglitch" << c.y;
-        if (!c.inImage())
-            continue;
-        const double e = v(c.x, c.y);
+    scanPoints("deglitch", [&](const AnalyzeCond &c, double e) {
         double d = 0;
         int n = 0;
         if (c.x - c.xStep >= 0 && c.x - c.xStep < w && c.x + c.xStep >= 0 && c.x + c.xStep < w) {
@@ -297,19 +318,11 @@ void Analyzed2DRes::deglitch()
         c.fillBlock(processed, d);
         sum += d;
         ++count;
-    } while (c.next());
+    });
 
     const double threshold = sum / count * deglitchFactor;
-    procMin = 1e300;
-    procMax = -1e300;
     const double band = (max - min) * deglitchRatio;
-    c.start();
-    do {
-        if (c.newRow)
-            qDebug() << "deglitch 2" << c.y;
-        if (!c.inImage())
-            continue;
-        double e = v(c.x, c.y);
+    fillProcessed([&](const AnalyzeCond &c, double e) {
         if (processed[qint64(c.y) * w + c.x] > threshold && (e < min + band || e > max - band)) {
             double s = 0;
             int n = 0;
@@ -324,12 +337,8 @@ void Analyzed2DRes::deglitch()
             if (n > 0)
                 e = s / n;
         }
-        procMin = std::min(procMin, e);
-        procMax = std::max(procMax, e);
-        c.fillBlock(processed, e);
-    } while (c.next());
-    if (showProcessed)
-        genImg();
+        return e;
+    });
 }
 
 void Analyzed2DRes::deglitch2(double limit)
@@ -338,32 +347,17 @@ void Analyzed2DRes::deglitch2(double limit)
         return;
     const int w = cond.w, h = cond.h;
     auto v = [&](int x, int y) { return values[qint64(y) * w + x]; };
-    AnalyzeCond c = cond;
     double sum = 0;
     int count = 0;
-    c.start();
-    do {
-        if (c.newRow)
-            qDebug() << "deglitch2" << c.y;
-        if (!c.inImage())
-            continue;
-        const double t = v(c.x, c.y);
+    scanPoints("deglitch2", [&](const AnalyzeCond &, double t) {
         if (std::abs(t) < limit) {
             sum += t;
             ++count;
         }
-    } while (c.next());
+    });
     const double m = sum / (count > 0 ? count : 1);
 
-    procMin = 1e300;
-    procMax = -1e300;
-    c.start();
-    do {
-        if (c.newRow)
-            qDebug() << "deglitch 2" << c.y;
-        if (!c.inImage())
-            continue;
-        double t = v(c.x, c.y);
+    fillProcessed([&](const AnalyzeCond &c, double t) {
         if (std::abs(t - m) > limit) {
             double s = 0;
             int n = 0;
@@ -381,12 +375,8 @@ void Analyzed2DRes::deglitch2(double limit)
             }
             t = n > 0 ? s / n : 0;
         }
-        procMin = std::min(procMin, t);
-        procMax = std::max(procMax, t);
-        c.fillBlock(processed, t);
-    } while (c.next());
-    if (showProcessed)
-        genImg();
+        return t;
+    });
 }
 
 void Analyzed2DRes::copyProc2Data()

@@ -71,6 +71,12 @@ public slots:
     void setScale(double lo, double hi);
 
 private:
+    // The given fixed scale, else the bounds of the map shown.
+    void rangeOf(bool fixed, double sMin, double sMax, double &lo, double &hi) const;
+    template <class Visit>
+    void scanPoints(const char *label, Visit visit) const;
+    template <class Pick>
+    void fillProcessed(Pick pick);
     void freeImage();
     void freeArrays();
     void updateColorBar();

@@ -47,24 +47,33 @@ void VictLine::residual(const Spectrum &s, bool victoreen)
     rms = c > 0 ? std::sqrt(sum / c) : 1.0;
 }
 
+// Each point of s in [from, to), its energy taken relative to the active offset.
+template <class Visit>
+void VictLine::forEachInRange(const Spectrum &s, Visit visit) const
+{
+    const double off = s.activeOffset();
+    const QPointF *pts = s.points.constData();
+    const int n = s.size();
+    for (int i = 0; i < n; ++i) {
+        const double e = pts[i].x() - off;
+        if (e >= to)
+            break;
+        if (e < from)
+            continue;
+        visit(e, pts[i].y());
+    }
+}
+
 bool VictLine::fitVictoreen(const Spectrum &s, double f, double t)
 {
     if (s.size() < 4)
         return false;
     from = f;
     to = t;
-    const double off = s.activeOffset();
-    const QPointF *pts = s.points.constData();
-    const int n = s.size();
     double sN = 0, sp = 0, sq = 0, spp = 0, spq = 0, sqq = 0, sy = 0, syp = 0, syq = 0;
-    for (int i = 0; i < n; ++i) {
-        const double e = pts[i].x() - off;
-        if (e >= t)
-            break;
-        if (e < f)
-            continue;
+    forEachInRange(s, [&](double e, double y) {
         const double l = HC_EV_ANGSTROM / e;
-        const double p = l * l * l, q = p * l, y = pts[i].y();
+        const double p = l * l * l, q = p * l;
         sN += 1;
         sp += p;
         sq += q;
@@ -74,7 +83,7 @@ bool VictLine::fitVictoreen(const Spectrum &s, double f, double t)
         sy += y;
         syp += y * p;
         syq += y * q;
-    }
+    });
     SmallSystem<3> a, l, u;
     const double m[3][3] = {{sN, sp, sq}, {sp, spp, spq}, {sq, spq, sqq}};
     for (int i = 0; i < 3; ++i)
@@ -99,23 +108,14 @@ bool VictLine::fitLinear(const Spectrum &s, double f, double t)
         return false;
     from = f;
     to = t;
-    const double off = s.activeOffset();
-    const QPointF *pts = s.points.constData();
-    const int n = s.size();
     double sN = 0, se = 0, see = 0, sy = 0, sey = 0;
-    for (int i = 0; i < n; ++i) {
-        const double e = pts[i].x() - off;
-        if (e >= t)
-            break;
-        if (e < f)
-            continue;
-        const double y = pts[i].y();
+    forEachInRange(s, [&](double e, double y) {
         sN += 1;
         se += e;
         see += e * e;
         sy += y;
         sey += e * y;
-    }
+    });
     bool ok = false;
     if (sN < 2) {
         slope = 0;
@@ -140,27 +140,17 @@ bool VictLine::fitLinear(const Spectrum &s, double f, double t)
     return ok;
 }
 
-void VictLine::genCorrectionInPost(const VictLine &post)
+void VictLine::genCorrection(const VictLine &o, bool above)
 {
     if (correctionMode == 2)
-        genHyperbolaInPost(post);
+        genHyperbola(o, above);
     else if (correctionMode == 1)
-        genBezierInPost(post);
+        genBezier(o, above);
     else
-        genCorrectedInPost(post);
+        genCorrected(o, above);
 }
 
-void VictLine::genCorrectionInPre(const VictLine &pre)
-{
-    if (correctionMode == 2)
-        genHyperbolaInPre(pre);
-    else if (correctionMode == 1)
-        genBezierInPre(pre);
-    else
-        genCorrectedInPre(pre);
-}
-
-void VictLine::genHyperbolaInPost(const VictLine &P)
+void VictLine::genHyperbola(const VictLine &o, bool above)
 {
     correctionValid = false;
     if (kind != 1)
@@ -168,36 +158,19 @@ void VictLine::genHyperbolaInPost(const VictLine &P)
     hypShift = hypScale = 0;
     corrA = slope;
     corrB = A;
-    if (slope > P.slope) {
-        const double xe = to, ds = P.slope - slope, dA = P.A - A;
-        const double g = xe * ds + dA;
-        hypShift = -(2 * xe * ds + dA) / ds;
-        hypScale = g * g / ds;
-        corrA = P.slope;
-        corrB = P.A;
+    if (slope > o.slope) {
+        // Differences run from the edge side outwards: ds < 0 above the edge, > 0 below.
+        const double x0 = above ? to : from;
+        const double ds = above ? o.slope - slope : slope - o.slope;
+        const double dA = above ? o.A - A : A - o.A;
+        const double g = x0 * ds + dA;
+        hypShift = -(2 * x0 * ds + dA) / ds;
+        hypScale = above ? g * g / ds : -g * g / ds;
+        corrA = o.slope;
+        corrB = o.A;
     }
     correctionValid = true;
-    correctAbove = true;
-}
-
-void VictLine::genHyperbolaInPre(const VictLine &L)
-{
-    correctionValid = false;
-    if (kind != 1)
-        return;
-    hypShift = hypScale = 0;
-    corrA = slope;
-    corrB = A;
-    if (slope > L.slope) {
-        const double xs = from, ds = slope - L.slope, dA = A - L.A;
-        const double g = xs * ds + dA;
-        hypShift = -(2 * xs * ds + dA) / ds;
-        hypScale = -g * g / ds;
-        corrA = L.slope;
-        corrB = L.A;
-    }
-    correctionValid = true;
-    correctAbove = false;
+    correctAbove = above;
 }
 
 void VictLine::sampleBezier(bool ascendingT)
@@ -214,46 +187,43 @@ void VictLine::sampleBezier(bool ascendingT)
     }
 }
 
-void VictLine::genBezierInPost(const VictLine &P)
+// Where this line meets the other one beyond its end (above) or before its start: the gap
+// between them at that edge and where they cross. False when they do not converge there.
+bool VictLine::joinWith(const VictLine &o, bool above, Join &j)
 {
     correctionValid = false;
-    if (kind != 1 || !(slope > P.slope))
-        return;
-    const double xe = to, x2 = P.to;
-    const double g = P.formValue(xe) - formValue(xe);
-    const double xc = xe - g / (P.slope - slope);
-    const double h = 0.5 * (xc - xe) / (x2 - xe);
-    if (!(h <= 1) || !std::isfinite(h))
-        return;
-    const double l = (x2 - xe) * 0.1 * h;
-    const double v = P.formValue(x2) - 0.5 * h * g;
-    const double le = formValue(xe);
-    bezierControl = {QPointF(xe, le), QPointF(xe + l, le + slope * l),
-                     QPointF(x2 - l, v - P.slope * l), QPointF(x2, v)};
-    sampleBezier(true);
-    correctionValid = true;
-    correctAbove = true;
+    if (kind != 1 || !(slope > o.slope))
+        return false;
+    if (above) {
+        j.x0 = to;
+        j.x2 = o.to;
+        j.g = o.formValue(to) - formValue(to);
+        j.xc = to - j.g / (o.slope - slope);
+    } else {
+        j.x0 = from;
+        j.x2 = o.from;
+        j.g = formValue(from) - o.formValue(from);
+        j.xc = from - j.g / (slope - o.slope);
+    }
+    return true;
 }
 
-void VictLine::genBezierInPre(const VictLine &L)
+void VictLine::genBezier(const VictLine &o, bool above)
 {
-    correctionValid = false;
-    if (kind != 1 || !(slope > L.slope))
+    Join j;
+    if (!joinWith(o, above, j))
         return;
-    const double xs = from, x2 = L.from;
-    const double g = formValue(xs) - L.formValue(xs);
-    const double xc = xs - g / (slope - L.slope);
-    const double h = 0.5 * (xc - xs) / (x2 - xs);
+    const double h = 0.5 * (j.xc - j.x0) / (j.x2 - j.x0);
     if (!(h <= 1) || !std::isfinite(h))
         return;
-    const double l = (x2 - xs) * 0.1 * h;
-    const double v = L.formValue(x2) + 0.5 * h * g;
-    const double ps = formValue(xs);
-    bezierControl = {QPointF(xs, ps), QPointF(xs + l, ps + slope * l),
-                     QPointF(x2 - l, v - L.slope * l), QPointF(x2, v)};
-    sampleBezier(false);
+    const double l = (j.x2 - j.x0) * 0.1 * h;
+    const double v = above ? o.formValue(j.x2) - 0.5 * h * j.g : o.formValue(j.x2) + 0.5 * h * j.g;
+    const double f0 = formValue(j.x0);
+    bezierControl = {QPointF(j.x0, f0), QPointF(j.x0 + l, f0 + slope * l),
+                     QPointF(j.x2 - l, v - o.slope * l), QPointF(j.x2, v)};
+    sampleBezier(above);
     correctionValid = true;
-    correctAbove = false;
+    correctAbove = above;
 }
 
 // Cubic through value and slope at two energies; false when the system is singular.
@@ -293,49 +263,24 @@ bool VictLine::solveCubic(double x0, double y0, double s0, double x1, double y1,
     return true;
 }
 
-void VictLine::genCorrectedInPost(const VictLine &P)
+void VictLine::genCorrected(const VictLine &o, bool above)
 {
-    correctionValid = false;
-    if (kind != 1 || !(slope > P.slope))
+    Join j;
+    if (!joinWith(o, above, j))
         return;
-    const double xe = to, x2 = P.to;
-    const double g = P.formValue(xe) - formValue(xe);
-    const double xc = xe - g / (P.slope - slope);
     double s2, v2;
-    if (xc < x2) {
-        const double tau = (xc - xe) / (x2 - xe);
-        s2 = P.slope * (1 - tau) + slope * tau;
-        v2 = P.formValue(x2) - g * tau;
+    if (above ? j.xc < j.x2 : j.xc > j.x2) {
+        const double tau = (j.xc - j.x0) / (j.x2 - j.x0);
+        s2 = o.slope * (1 - tau) + slope * tau;
+        v2 = above ? o.formValue(j.x2) - j.g * tau : o.formValue(j.x2) + j.g * tau;
     } else {
-        s2 = P.slope;
-        v2 = (P.formValue(x2) - P.formValue(xe) + formValue(x2) + formValue(xe)) / 2;
+        s2 = o.slope;
+        v2 = (o.formValue(j.x2) - o.formValue(j.x0) + formValue(j.x2) + formValue(j.x0)) / 2;
     }
-    if (solveCubic(xe, formValue(xe), slope, x2, v2, s2, true)) {
+    // Only the post-edge side reports a singular system.
+    if (solveCubic(j.x0, formValue(j.x0), slope, j.x2, v2, s2, above)) {
         correctionValid = true;
-        correctAbove = true;
-    }
-}
-
-void VictLine::genCorrectedInPre(const VictLine &L)
-{
-    correctionValid = false;
-    if (kind != 1 || !(slope > L.slope))
-        return;
-    const double xs = from, x2 = L.from;
-    const double g = formValue(xs) - L.formValue(xs);
-    const double xc = xs - g / (slope - L.slope);
-    double s2, v2;
-    if (xc > x2) {
-        const double tau = (xc - xs) / (x2 - xs);
-        s2 = L.slope * (1 - tau) + slope * tau;
-        v2 = L.formValue(x2) + g * tau;
-    } else {
-        s2 = L.slope;
-        v2 = (L.formValue(x2) - L.formValue(xs) + formValue(x2) + formValue(xs)) / 2;
-    }
-    if (solveCubic(xs, formValue(xs), slope, x2, v2, s2, false)) {
-        correctionValid = true;
-        correctAbove = false;
+        correctAbove = above;
     }
 }
 

@@ -39,14 +39,14 @@ public:
     }
 
     // Mode switch over the three correction curves.
-    void genCorrectionInPost(const VictLine &post);
-    void genCorrectionInPre(const VictLine &pre);
-    void genHyperbolaInPost(const VictLine &post);
-    void genHyperbolaInPre(const VictLine &pre);
-    void genBezierInPost(const VictLine &post);
-    void genBezierInPre(const VictLine &pre);
-    void genCorrectedInPost(const VictLine &post);
-    void genCorrectedInPre(const VictLine &pre);
+    void genCorrectionInPost(const VictLine &post) { genCorrection(post, true); }
+    void genCorrectionInPre(const VictLine &pre) { genCorrection(pre, false); }
+    void genHyperbolaInPost(const VictLine &post) { genHyperbola(post, true); }
+    void genHyperbolaInPre(const VictLine &pre) { genHyperbola(pre, false); }
+    void genBezierInPost(const VictLine &post) { genBezier(post, true); }
+    void genBezierInPre(const VictLine &pre) { genBezier(pre, false); }
+    void genCorrectedInPost(const VictLine &post) { genCorrected(post, true); }
+    void genCorrectedInPre(const VictLine &pre) { genCorrected(pre, false); }
 
     QList<double> coefficients() const { return {A, slope, C, B}; }
     bool crossesWithin(const VictLine &other, double a, double b) const;
@@ -74,6 +74,16 @@ private:
             return valueAt(E);
         return ((corrA * E + corrB) * E + corrC) * E + corrD;
     }
+    struct Join {
+        double x0, x2, g, xc;   // this line's edge, the other's, the gap at x0, the crossing
+    };
+    template <class Visit>
+    void forEachInRange(const Spectrum &s, Visit visit) const;
+    bool joinWith(const VictLine &o, bool above, Join &j);
+    void genCorrection(const VictLine &o, bool above);
+    void genHyperbola(const VictLine &o, bool above);
+    void genBezier(const VictLine &o, bool above);
+    void genCorrected(const VictLine &o, bool above);
     void residual(const Spectrum &s, bool victoreen);
     void sampleBezier(bool ascendingT);
     bool solveCubic(double x0, double y0, double s0, double x1, double y1, double s1,

@@ -2,28 +2,18 @@
 // read without a crash, and the item loops must end.
 #include "core/ConfigParams.h"
 #include "core/TextItems.h"
-#include <QFile>
+#include "fuzz/FuzzSupport.h"
 #include <QTemporaryDir>
-#include <cstdint>
-
-namespace
-{
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
-    static bool once = (qInstallMessageHandler(quiet), true);
-    (void)once;
+    fuzz::silenceQt();
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
 
     const QString path = dir.filePath(QStringLiteral("fuzz.cfg"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!fuzz::writeInput(path, data, size))
         return 0;
-    f.write(bytes);
-    f.close();
     ConfigParams c;
     c.readFile(path);
     c.allValues(QStringLiteral("batch"));

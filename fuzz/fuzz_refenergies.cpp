@@ -1,5 +1,6 @@
 // Energy reference files and file names: any bytes must be read without a crash, and no
 // energy may come out as NaN or infinity.
+#include "fuzz/FuzzSupport.h"
 #include "imaging/FileEnergy.h"
 #include <QTextStream>
 #include <cmath>
@@ -8,7 +9,6 @@
 
 namespace
 {
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 void checkFinite(double e)
 {
     if (!std::isfinite(e))
@@ -18,8 +18,7 @@ void checkFinite(double e)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static bool once = (qInstallMessageHandler(quiet), true);
-    (void)once;
+    fuzz::silenceQt();
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     const QString text = QString::fromUtf8(bytes);
     for (int column : {0, 1, 3}) {

@@ -1,8 +1,8 @@
 #include <QtTest>
+#include "support/ProgramRun.h"
 #include "support/SyntheticStack.h"
 #include "support/TestSupport.h"
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 // The real program run headless from a batch over a generated stack: it loads both stacks
@@ -12,26 +12,10 @@ class TestBatchRun : public QObject {
     Q_OBJECT
     QString bin;
 
-    struct Run {
-        bool finished = false;
-        int exitCode = -1;
-        QString output;
-    };
-    Run run(const QStringList &args, const QString &workDir)
+    using Run = ProgramRun::Result;
+    Run run(const QStringList &args, const QString &workDir) const
     {
-        QProcess p;
-        p.setWorkingDirectory(workDir);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(bin, args);
-        Run r;
-        r.finished = p.waitForFinished(120000);
-        if (!r.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.output = QString::fromLocal8Bit(p.readAll());
-        return r;
+        return ProgramRun::run(bin, args, workDir, 120000);
     }
 
     // The edge energy written in a saved spectrum ("# midx : <eV>"); NaN when absent.
@@ -71,8 +55,8 @@ class TestBatchRun : public QObject {
 private slots:
     void initTestCase()
     {
-        bin = qEnvironmentVariable("QUORVEX_BIN");
-        if (bin.isEmpty() || !QFileInfo::exists(bin))
+        bin = ProgramRun::programPath();
+        if (bin.isEmpty())
             QSKIP("QUORVEX_BIN does not name the program");
     }
 

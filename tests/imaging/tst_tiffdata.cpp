@@ -7,27 +7,6 @@
 
 using namespace TiffFixtures;
 
-namespace {
-// A frame of 16-bit samples filled in memory, row after row.
-TiffData *u16Frame(int w, int h, const QVector<quint16> &v)
-{
-    auto *d = new TiffData;
-    d->width = w;
-    d->height = h;
-    d->pixelType = RawU16;
-    for (int y = 0; y < h; ++y) {
-        auto *r = new quint16[size_t(w)];
-        for (int x = 0; x < w; ++x) {
-            r[x] = v.at(y * w + x);
-            d->minValue = std::min(d->minValue, double(r[x]));
-            d->maxValue = std::max(d->maxValue, double(r[x]));
-        }
-        d->rows.append(r);
-    }
-    return d;
-}
-}
-
 // Rewrites a one-strip little-endian TIFF as header, directory, then only the first half
 // of the strip: the directory stays readable, the rows run short.
 bool cutStripInHalf(const QString &name)

@@ -1,6 +1,6 @@
 #include <QtTest>
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -9,33 +9,17 @@ class TestProgram : public QObject {
     Q_OBJECT
     QString bin;
 
-    struct Run {
-        int exitCode = -1;
-        bool finished = false;
-        QString output;
-    };
-    Run run(const QStringList &args, const QString &workDir)
+    using Run = ProgramRun::Result;
+    Run run(const QStringList &args, const QString &workDir) const
     {
-        QProcess p;
-        p.setWorkingDirectory(workDir);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(bin, args);
-        Run r;
-        r.finished = p.waitForFinished(60000);
-        if (!r.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.output = QString::fromLocal8Bit(p.readAll());
-        return r;
+        return ProgramRun::run(bin, args, workDir, 60000);
     }
 
 private slots:
     void initTestCase()
     {
-        bin = qEnvironmentVariable("QUORVEX_BIN");
-        if (bin.isEmpty() || !QFileInfo::exists(bin))
+        bin = ProgramRun::programPath();
+        if (bin.isEmpty())
             QSKIP("QUORVEX_BIN does not name the program");
     }
 

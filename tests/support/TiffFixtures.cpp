@@ -1,6 +1,8 @@
 #include "TiffFixtures.h"
+#include "imaging/TiffData.h"
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <tiffio.h>
 #include <vector>
 
@@ -84,5 +86,23 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+TiffData *u16Frame(int w, int h, const QVector<quint16> &values)
+{
+    auto *d = new TiffData;
+    d->width = w;
+    d->height = h;
+    d->pixelType = RawU16;
+    for (int y = 0; y < h; ++y) {
+        auto *r = new quint16[size_t(w)];
+        for (int x = 0; x < w; ++x) {
+            r[x] = values.isEmpty() ? 0 : values.at((y * w + x) % values.size());
+            d->minValue = std::min(d->minValue, double(r[x]));
+            d->maxValue = std::max(d->maxValue, double(r[x]));
+        }
+        d->rows.append(r);
+    }
+    return d;
 }
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+class TiffData;
+
 // Small image files written with libtiff directly (not with the program's writer), so the
 // readers are checked against an independent producer.
 namespace TiffFixtures {
@@ -21,4 +23,7 @@ bool writeTiff(const QString &path, const TiffLayout &layout, const QVector<quin
 QByteArray imFile(int width, int height, int xOffset, int yOffset, const QByteArray &comment,
                   const QVector<quint32> &values, int bytesPerSample);
 bool writeBytes(const QString &path, const QByteArray &bytes);
+// A 16-bit frame filled in memory from values (row after row, cycling; zeros when empty),
+// with its value range set. The caller owns it.
+TiffData *u16Frame(int w, int h, const QVector<quint16> &values);
 }

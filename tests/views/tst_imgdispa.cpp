@@ -2,29 +2,14 @@
 #include "analysis/Analyzed2DRes.h"
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
+#include "support/TiffFixtures.h"
 #include "views/ColorBar.h"
 #include "views/ImgDispA.h"
 #include <QTemporaryDir>
 
-namespace {
-TiffData *frame(int w, int h, const QVector<quint16> &v)
-{
-    auto *d = new TiffData;
-    d->width = w;
-    d->height = h;
-    d->pixelType = RawU16;
-    for (int y = 0; y < h; ++y) {
-        auto *r = new quint16[size_t(w)];
-        for (int x = 0; x < w; ++x) {
-            r[x] = v.isEmpty() ? 0 : v.at((y * w + x) % v.size());
-            d->minValue = std::min(d->minValue, double(r[x]));
-            d->maxValue = std::max(d->maxValue, double(r[x]));
-        }
-        d->rows.append(r);
-    }
-    return d;
-}
+using TiffFixtures::u16Frame;
 
+namespace {
 void mouse(QWidget *w, QEvent::Type t, QPointF pos, Qt::MouseButton b, Qt::MouseButtons held,
            Qt::KeyboardModifiers m = Qt::NoModifier)
 {
@@ -60,7 +45,7 @@ private slots:
     {
         ImgDispA v;
         v.resize(400, 400);
-        std::unique_ptr<TiffData> a(frame(1000, 500, {})), b(frame(30, 20, {}));
+        std::unique_ptr<TiffData> a(u16Frame(1000, 500, {})), b(u16Frame(30, 20, {}));
         v.showData(a.get());
         QCOMPARE(viewOf(v), QRectF(0, -250, 1000, 1000));
         v.setResetMax(true);
@@ -102,7 +87,7 @@ private slots:
     {
         ImgDispA v;
         v.resize(400, 400);
-        std::unique_ptr<TiffData> f(frame(400, 400, {}));
+        std::unique_ptr<TiffData> f(u16Frame(400, 400, {}));
         v.showData(f.get());
         v.viewX = v.viewY = 0;
         v.viewW = v.viewH = 400;   // image pixel = widget pixel
@@ -149,7 +134,7 @@ private slots:
         ImgDispA v;
         v.resize(400, 400);
         ColorBar bar;
-        std::unique_ptr<TiffData> f(frame(2, 2, {0, 100, 100, 0}));
+        std::unique_ptr<TiffData> f(u16Frame(2, 2, {0, 100, 100, 0}));
         f->colorBar = &bar;
         v.showData(f.get());
         v.viewX = v.viewY = 0;
@@ -230,7 +215,7 @@ private slots:
     void visibleImage()
     {
         ImgDispA v;
-        std::unique_ptr<TiffData> f(frame(4, 3, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110}));
+        std::unique_ptr<TiffData> f(u16Frame(4, 3, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110}));
         f->minValue = 0;
         f->maxValue = 255;
         v.showData(f.get());

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The real program, started as a child process by the end-to-end tests.
+namespace ProgramRun {
+struct Result {
+    bool finished = false;
+    int exitCode = -1;  // -1 also when it crashed or was killed
+    QString output;     // standard output and error, merged
+};
+
+// The program named by QUORVEX_BIN; empty when that is unset or names no file.
+QString programPath();
+
+// Runs bin in workDir; a run that outlasts timeoutMs is killed and reported unfinished.
+Result run(const QString &bin, const QStringList &args, const QString &workDir, int timeoutMs);
+}
