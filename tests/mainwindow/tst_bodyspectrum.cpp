@@ -1,6 +1,7 @@
 #include <QtTest>
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
+#include "imaging/gui/SelectDataFiles.h"
 #include "mainwindow/Body.h"
 #include "support/SyntheticStack.h"
 #include "support/TestSupport.h"
@@ -410,6 +411,26 @@ private slots:
         b.showXafsSpectrum(2, 1);
         QCOMPARE(b.EShiftOnTbl->text(), QString(" 6.250"));
         QCOMPARE(b.cursorSpectrumView()->currentSpectrum().energyShift, 6.25);
+    }
+
+    // The cursor spectrum marks the energy of the shown frame of the displayed stack, -1 when
+    // that stack has no frame at its selector's index.
+    void energyMarker()
+    {
+        Body b;
+        load(b, i1, i0);
+        XafsView *v = b.cursorSpectrumView();
+        QSignalSpy updated(v, &XafsView::updated);
+        b.showXafsSpectrum();
+        QCOMPARE(v->imageEnergy, E[1]);
+        QVERIFY(updated.count() >= 1);
+        b.ShowI0->setChecked(true);
+        b.SelectI0Files->Selected->setCurrentIndex(0);
+        b.showXafsSpectrum();
+        QCOMPARE(v->imageEnergy, E[0]);
+        b.clearI0Files();
+        b.showXafsSpectrum();
+        QCOMPARE(v->imageEnergy, -1.0);
     }
 
     // The cursor spectrum of a generated stack finds the block's known edge.
