@@ -433,6 +433,22 @@ private slots:
         QCOMPARE(v->imageEnergy, -1.0);
     }
 
+    // A cursor move that a signal of the cursor spectrum leads back to is dropped, not run
+    // inside the first one.
+    void nestedCursorCallIsDropped()
+    {
+        Body b;
+        load(b, i1, i0);
+        b.vHWidth_->setText("1");
+        b.vVWidth_->setText("1");
+        QSignalSpy pos(&b, &Body::currentPosition);
+        connect(&b, &Body::currentPosition, &b, [&b] { b.showXafsSpectrum(2, 2); });
+        b.showXafsSpectrum(1, 1);
+        QCOMPARE(pos.count(), 1);
+        QCOMPARE(pos.at(0), (QVariantList{1, 1, 1, 1}));
+        QCOMPARE(b.PosX->text(), QString("   1"));
+    }
+
     // The cursor spectrum of a generated stack finds the block's known edge.
     void cursorSpectrumFindsKnownEdge()
     {
