@@ -5,6 +5,7 @@
 #include "mainwindow/Body.h"
 #include "support/TiffFixtures.h"
 #include "views/XafsView.h"
+#include <QPainter>
 #include <QTemporaryDir>
 
 // Browsing the frames, the display source, the element suggestion, the overlays, the cursor
@@ -234,6 +235,63 @@ private slots:
         QCOMPARE(b.HCross->profile.size(), 4);
         QCOMPARE(b.VCross->profile.size(), 3);
         QCOMPARE(b.VCross->profile.x(0), 3.0);
+    }
+
+    // The overlay over a 4 x 3 image mapped at 100 screen pixels per image pixel, on black:
+    // point (2, 1) with half sizes (1, 1), cross lines, selection, both dark areas and one
+    // remembered position, each in its own colour where nothing else is drawn.
+    void overlayDrawing_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("point box, left edge x = 100") << QPoint(100, 150) << QColor(255, 0, 0);
+        QTest::newRow("point box, bottom edge y = 300") << QPoint(350, 300) << QColor(255, 0, 0);
+        QTest::newRow("vertical cross line x = 200") << QPoint(200, 50) << QColor(192, 192, 0);
+        QTest::newRow("horizontal cross line y = 100") << QPoint(350, 100) << QColor(192, 192, 0);
+        // The remembered box's top edge lies on the cross line: drawn by XOR over it.
+        QTest::newRow("remembered box XOR cross line") << QPoint(50, 100) << QColor(192 ^ 200, 192 ^ 128, 0);
+        QTest::newRow("selection, left edge x = 50") << QPoint(50, 200) << QColor(192, 192, 255);
+        QTest::newRow("I0 dark area, left edge x = 320") << QPoint(320, 240) << QColor(192, 255, 192);
+        QTest::newRow("I1 dark area, left edge x = 260") << QPoint(260, 240) << QColor(255, 192, 192);
+        QTest::newRow("remembered (1, 2), right edge x = 300") << QPoint(300, 350) << QColor(200, 128, 0);
+        QTest::newRow("inside the point box: nothing") << QPoint(150, 50) << QColor(0, 0, 0);
+    }
+    void overlayDrawing()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QColor, colour);
+        Body b;
+        load(b, i1, i0);
+        b.vHWidth_->setText("-1");
+        b.vVWidth_->setText("1");
+        b.showXafsSpectrum(2, 1);
+        auto select = [&b](double x, double y, double w, double h) {
+            b.dispA->selX = x;
+            b.dispA->selY = y;
+            b.dispA->selW = w;
+            b.dispA->selH = h;
+        };
+        select(3.2, 2.2, 0.5, 0.5);
+        b.setI0DarkArea();
+        select(2.6, 2.2, 0.2, 0.5);
+        b.setI1DarkArea();
+        select(0.5, 1.5, 1, 1);
+        b.dispA->areaSelected = true;
+        b.PosSelect->addItem("[P] 1 2");
+        b.dispA->coord.setWorkArea(0, 0, 400, 300);
+        b.dispA->coord.setRealArea(0, 0, 4, 3);
+
+        QImage img(420, 420, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        b.draw(&p);
+        p.end();
+        QCOMPARE(b.BoxSize->text(), QString("(   0,    1)-(   1,    2)"));
+        // A line on a pixel boundary may fall on either side of it.
+        const QColor here = img.pixelColor(at), left = img.pixelColor(at - QPoint(1, 0)),
+                     above = img.pixelColor(at - QPoint(0, 1));
+        QVERIFY2(here == colour || left == colour || above == colour,
+                 qPrintable(QString("%1 %2 %3").arg(here.name(), left.name(), above.name())));
     }
 
     // Once shown and idle, the image view is not painted again and again.

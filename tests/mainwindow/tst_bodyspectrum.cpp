@@ -1,6 +1,7 @@
 #include <QtTest>
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
+#include "imaging/gui/SelectDataFiles.h"
 #include "mainwindow/Body.h"
 #include "support/SyntheticStack.h"
 #include "support/TestSupport.h"
@@ -122,6 +123,7 @@ private slots:
         // which must not put an infinite value into the spectrum.
         QTest::newRow("transmission, total I0") << Row{true, false, true, false, true, ln(1800 / (S1(0) - 72)), 1.0};
         QTest::newRow("fluorescence, total I0") << Row{true, true, true, false, true, (S1(0) - 72) / 1800, 1.0};
+        QTest::newRow("transmission, total I0 without Use") << Row{false, false, true, false, true, ln(1800 / (S1(0) - 72)), 1.0};
     }
     void handComputed()
     {
@@ -161,6 +163,113 @@ private slots:
         const Spectrum raw = b.rawSpectrumAt(1, 1, 1, 1);
         QCOMPARE(raw.y(0), S1(0));
         QCOMPARE(raw.y(1), S1(1));
+    }
+
+    // A box over the frame's corner: the pixels outside add 0, but the dark-area term still
+    // counts the whole box, n = 9. At (0, 0) the box holds (0..1, 0..1):
+    //   I1 4 b_k + 8, I0 4 c_k, dark 16, so dI1 = 16 / 50 * 100 = 32, dI0 = 16 / 50 * 25 = 8;
+    //   D1 = 32 + 9 (2 + k), D0 = 8 + 9.
+    void boxOverFrameCorner()
+    {
+        Body b;
+        load(b, i1, i0);
+        b.SelectI1Files->ExpTime->setText("100");
+        b.SelectI0Files->ExpTime->setText("25");
+        b.selectedDark(darkFile);
+        darkColumn(b);
+        b.setI1DarkArea();
+        darkColumn(b);
+        b.setI0DarkArea();
+        const Spectrum s = b.xafsSpectrumAt(0, 0, 1, 1);
+        QCOMPARE(s.size(), 2);
+        QVERIFY2(std::abs(s.y(0) - std::log(1583.0 / 358.0)) < 1e-12, qPrintable(QString::number(s.y(0), 'g', 15)));
+        QVERIFY2(std::abs(s.y(1) - std::log(1183.0 / 149.0)) < 1e-12, qPrintable(QString::number(s.y(1), 'g', 15)));
+        const Spectrum raw = b.rawSpectrumAt(0, 0, 1, 1);
+        QCOMPARE(raw.y(0), 408.0);
+        QCOMPARE(raw.y(1), 208.0);
+    }
+
+    // Use I0 over an empty I0 stack: I0 = 1 less the I0 dark term.
+    void useI0WithoutI0Stack_data()
+    {
+        QTest::addColumn<bool>("fluo");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("mu0");
+        QTest::newRow("transmission: I0 = 1") << false << false << std::log(1 / S1(0));
+        QTest::newRow("fluorescence: I0 = 1") << true << false << S1(0);
+        QTest::newRow("fluorescence: I0 = 1 - dI0") << true << true << (S1(0) - 72) / (1.0 - 18);
+        QTest::newRow("transmission: t x I0 < 0 gives 1") << false << true << 1.0;
+    }
+    void useI0WithoutI0Stack()
+    {
+        QFETCH(bool, fluo);
+        QFETCH(bool, dark);
+        QFETCH(double, mu0);
+        Body b;
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        b.readI1Files(i1, true);
+        QTRY_COMPARE(done.count(), 1);
+        QVERIFY(b.i0Stack().isEmpty());
+        b.UseI0->setChecked(true);
+        b.FluoType->setChecked(fluo);
+        b.SelectI1Files->ExpTime->setText("100");
+        b.SelectI0Files->ExpTime->setText("25");
+        if (dark)
+            b.selectedDark(darkFile);
+        const Spectrum s = b.xafsSpectrumAt(1, 1, 1, 1);
+        QCOMPARE(s.size(), 2);
+        QVERIFY2(std::abs(s.y(0) - mu0) < 1e-12, qPrintable(QString::number(s.y(0), 'g', 15)));
+    }
+
+    // Profiles across the shown frame (I1 frame 1 after the load: b = 50, E = 8990; I0 frame 1:
+    // c = 300) with half sizes (1, 1). Column sums of I1 frame 1 over the three rows:
+    // 159, 162, 165, 21; row sums over columns 0..2: 153, 162, 171. I0: 900 per column or row
+    // of the first three, 15 for column 3.
+    void profiles_data()
+    {
+        QTest::addColumn<bool>("row");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("normalise");
+        QTest::addColumn<bool>("fluo");
+        QTest::addColumn<QList<double>>("xs");
+        QTest::addColumn<QList<double>>("ys");
+        auto ln = [](double a) { return std::log(a); };
+        QTest::newRow("row, normalised")
+            << true << 1 << true << false << QList<double>{0, 1, 2, 3}
+            << QList<double>{ln(1800.0 / 321), ln(2700.0 / 486), ln(1815.0 / 348), ln(915.0 / 186)};
+        QTest::newRow("row, fluorescence")
+            << true << 1 << true << true << QList<double>{0, 1, 2, 3}
+            << QList<double>{321.0 / 1800, 486.0 / 2700, 348.0 / 1815, 186.0 / 915};
+        QTest::newRow("row of I0, raw") << true << 1 << false << false << QList<double>{0, 1, 2, 3}
+                                        << QList<double>{1800, 2700, 1815, 915};
+        QTest::newRow("column, normalised, abscissa imgH - row")
+            << false << 1 << true << false << QList<double>{3, 2, 1}
+            << QList<double>{ln(1800.0 / 315), ln(2700.0 / 486), ln(1800.0 / 333)};
+        QTest::newRow("row below the image") << true << 3 << true << false << QList<double>{} << QList<double>{};
+        QTest::newRow("row above the image") << true << -1 << true << false << QList<double>{} << QList<double>{};
+        QTest::newRow("column right of the image") << false << 4 << true << false << QList<double>{} << QList<double>{};
+    }
+    void profiles()
+    {
+        QFETCH(bool, row);
+        QFETCH(int, at);
+        QFETCH(bool, normalise);
+        QFETCH(bool, fluo);
+        QFETCH(QList<double>, xs);
+        QFETCH(QList<double>, ys);
+        Body b;
+        load(b, i1, i0);
+        QCOMPARE(b.SelectI1Files->Selected->currentIndex(), 1);
+        // The profiles take neither the dark terms nor the Use box.
+        b.selectedDark(darkFile);
+        b.UseI0->setChecked(false);
+        b.FluoType->setChecked(fluo);
+        const Spectrum p = row ? b.rowProfile(at, 1, 1, normalise) : b.columnProfile(at, 1, 1, normalise);
+        QCOMPARE(p.size(), xs.size());
+        for (int i = 0; i < xs.size(); ++i) {
+            QCOMPARE(p.x(i), xs.at(i));
+            QVERIFY2(std::abs(p.y(i) - ys.at(i)) < 1e-12, qPrintable(QString("%1: %2").arg(i).arg(p.y(i), 0, 'g', 15)));
+        }
     }
 
     // Outside the image, and before any frame, every builder gives nothing.
@@ -302,6 +411,42 @@ private slots:
         b.showXafsSpectrum(2, 1);
         QCOMPARE(b.EShiftOnTbl->text(), QString(" 6.250"));
         QCOMPARE(b.cursorSpectrumView()->currentSpectrum().energyShift, 6.25);
+    }
+
+    // The cursor spectrum marks the energy of the shown frame of the displayed stack, -1 when
+    // that stack has no frame at its selector's index.
+    void energyMarker()
+    {
+        Body b;
+        load(b, i1, i0);
+        XafsView *v = b.cursorSpectrumView();
+        QSignalSpy updated(v, &XafsView::updated);
+        b.showXafsSpectrum();
+        QCOMPARE(v->imageEnergy, E[1]);
+        QVERIFY(updated.count() >= 1);
+        b.ShowI0->setChecked(true);
+        b.SelectI0Files->Selected->setCurrentIndex(0);
+        b.showXafsSpectrum();
+        QCOMPARE(v->imageEnergy, E[0]);
+        b.clearI0Files();
+        b.showXafsSpectrum();
+        QCOMPARE(v->imageEnergy, -1.0);
+    }
+
+    // A cursor move that a signal of the cursor spectrum leads back to is dropped, not run
+    // inside the first one.
+    void nestedCursorCallIsDropped()
+    {
+        Body b;
+        load(b, i1, i0);
+        b.vHWidth_->setText("1");
+        b.vVWidth_->setText("1");
+        QSignalSpy pos(&b, &Body::currentPosition);
+        connect(&b, &Body::currentPosition, &b, [&b] { b.showXafsSpectrum(2, 2); });
+        b.showXafsSpectrum(1, 1);
+        QCOMPARE(pos.count(), 1);
+        QCOMPARE(pos.at(0), (QVariantList{1, 1, 1, 1}));
+        QCOMPARE(b.PosX->text(), QString("   1"));
     }
 
     // The cursor spectrum of a generated stack finds the block's known edge.
