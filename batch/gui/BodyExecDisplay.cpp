@@ -3,7 +3,6 @@
 #include "mainwindow/Body.h"
 #include "views/XafsView.h"
 #include <QAbstractButton>
-#include <QDebug>
 
 // Commands of the element suggestion, the spectrum-box and analysis-block half sizes and
 // the display source.
@@ -115,11 +114,8 @@ Body::CmdOutcome Body::execViewCmd(EX_CMD_ID id, const CmdLine &cmd)
         QuadSurfFittedEShift->setChecked(toSwitch(cmd.arg(0)));
         break;
     case SAVE_SPECTRA:
-        // Without a name the files would land in the working folder under a bare tag.
-        if (cmd.arg(0).isEmpty())
-            qDebug() << "save_spectra: no file name given; nothing saved";
-        else
-            spectrumView->saveData(cmd.arg(0));
+        // A missing name is the empty text: the files are named by the position tag alone.
+        spectrumView->saveData(cmd.arg(0));
         break;
     case XAFS_VIEW_NORMALIZE:
         spectrumView->setNormalize(toSwitch(cmd.arg(0)));

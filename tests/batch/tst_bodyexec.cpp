@@ -376,10 +376,14 @@ private slots:
         QCOMPARE(exec("move_position 3 4"), QList<int>{69});
         QCOMPARE(exec("save_spectra " + dir.filePath("s.dat")), QList<int>{70});
         QCOMPARE(QDir(dir.path()).entryList({"s-3-4-*-T.dat"}).size(), 1);
-        // Without a name nothing is written, and the command still completes.
-        const QStringList before = QDir(dir.path()).entryList();
-        QCOMPARE(exec("save_spectra"), QList<int>{70});
-        QCOMPARE(QDir(dir.path()).entryList(), before);
+        // Without a name the files carry the position tag alone, in the working folder.
+        QTemporaryDir cwd;
+        const QString oldCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        const QList<int> unnamed = exec("save_spectra");
+        QDir::setCurrent(oldCwd);
+        QCOMPARE(unnamed, QList<int>{70});
+        QCOMPARE(QDir(cwd.path()).entryList({"-3-4-*-T.dat"}).size(), 1);
 
         QCOMPARE(exec("clear_I1_files"), QList<int>{0});
         QVERIFY(body->i1Stack().isEmpty());

@@ -98,22 +98,28 @@ private slots:
     {
         QTemporaryDir dir;
         QDir d(dir.path());
-        for (const char *n : {"b.tif", "A.TIF", "c.txt", ".hidden.tif", "a_2.tif"})
+        for (const char *n : {"b.tif", "A.TIF", "c.txt", ".hidden.tif", "a_2.tif", "C.tif"})
             QVERIFY(TestSupport::writeTextFile(d.filePath(n), "x"));
         QVERIFY(d.mkdir("sub.tif"));   // folders never match
         const QString f = dir.path() + "/";
 
-        // Case-blind match and sort; hidden files and folders left out.
+        // Case-blind match and sort (C.tif after b.tif); hidden files and folders left out.
         QCOMPARE(ExecArgs::filesOfPattern(f, {"*.tif"}),
-                 QStringList({f + "A.TIF", f + "a_2.tif", f + "b.tif"}));
+                 QStringList({f + "A.TIF", f + "a_2.tif", f + "b.tif", f + "C.tif"}));
         QCOMPARE(ExecArgs::filesOfPattern(f, {"?.TIF", "*.txt"}),
-                 QStringList({f + "A.TIF", f + "b.tif", f + "c.txt"}));
+                 QStringList({f + "A.TIF", f + "b.tif", f + "C.tif", f + "c.txt"}));
         // No pattern: every plain file.
-        QCOMPARE(ExecArgs::filesOfPattern(f, {}).size(), 4);
+        QCOMPARE(ExecArgs::filesOfPattern(f, {}).size(), 5);
         // The folder text is used as written: without a separator the names run together.
         QCOMPARE(ExecArgs::filesOfPattern(dir.path(), {"b.tif"}), QStringList({dir.path() + "b.tif"}));
         QVERIFY(ExecArgs::filesOfPattern(f + "missing/", {"*"}).isEmpty());
         QVERIFY(ExecArgs::filesOfPattern(f, {"*.png"}).isEmpty());
+        // The empty folder text names the working folder; the names stay relative.
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QStringList here = ExecArgs::filesOfPattern(QString(), {"b*"});
+        QDir::setCurrent(cwd);
+        QCOMPARE(here, QStringList({"b.tif"}));
     }
 };
 
