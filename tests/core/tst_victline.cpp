@@ -212,6 +212,25 @@ private slots:
         }
     }
 
+    void otherModesJoinThePostLine_data() { otherModesJoinTheLine_data(); }
+    void otherModesJoinThePostLine()
+    {
+        QFETCH(int, mode);
+        // Mirror image: the post-edge line would cross the pre-edge line at 8940 eV.
+        const VictLine pre = straight(0.0, 0.0, 8900, 8970);
+        VictLine post = straight(-8.94, 0.001, 8990, 9100);   // 0.05 at 8990
+        post.correctionMode = mode;
+        post.genCorrectionInPre(pre);
+        QVERIFY(post.correctionValid);
+        QVERIFY(!post.correctAbove);
+        QVERIFY(std::fabs(post.value(8989.999) - post.formValue(8989.999)) < 1e-3);
+        for (double e = 8900; e < 8990; e += 1)
+            QVERIFY2(post.value(e) > -1e-9, qPrintable(QString::number(e)));
+        if (mode == 1)
+            for (int i = 1; i < post.size(); ++i)
+                QVERIFY(post.x(i) > post.x(i - 1));   // samples kept in ascending energy
+    }
+
     void crossesWithin_data()
     {
         QTest::addColumn<double>("a1");
