@@ -169,6 +169,8 @@ void XafsView::onWheelMoved()
     if (xafsSpectrum.points.isEmpty())
         return;
     setUpMapping();
+    // The energy axis, also after a paint of the raw curve, which maps indices.
+    coord.setRealXRange(xMin, xMax);
     const double c = coord.toRealX(mouse->pos.x());
     XafsPlotMath::zoomAbout(xMin, xMax, c, mouse->zoomFactor);
     coord.setRealXRange(xMin, xMax);

@@ -328,9 +328,11 @@ void TestXafsView::wheelZoom_data()
     QTest::addColumn<int>("delta");
     QTest::addColumn<double>("factor");
     QTest::addColumn<double>("where");   // fraction of the plot width
-    QTest::newRow("forward at centre") << 120 << 1 / 1.1 << 0.5;
-    QTest::newRow("backward at centre") << -120 << 1.1 << 0.5;
-    QTest::newRow("forward near left") << 120 << 1 / 1.1 << 0.2;
+    QTest::addColumn<bool>("raw");       // the raw curve painted last (index axis)
+    QTest::newRow("forward at centre") << 120 << 1 / 1.1 << 0.5 << false;
+    QTest::newRow("backward at centre") << -120 << 1.1 << 0.5 << false;
+    QTest::newRow("forward near left") << 120 << 1 / 1.1 << 0.2 << false;
+    QTest::newRow("raw shown") << 120 << 1 / 1.1 << 0.2 << true;
 }
 
 void TestXafsView::wheelZoom()
@@ -338,6 +340,7 @@ void TestXafsView::wheelZoom()
     QFETCH(int, delta);
     QFETCH(double, factor);
     QFETCH(double, where);
+    QFETCH(bool, raw);
     XafsView v;
     ready(v);
     v.setXafsSpectrum(rawXafs({{8900, 0}, {9100, 1}}));
@@ -347,12 +350,17 @@ void TestXafsView::wheelZoom()
     QSignalSpy updated(&v, &XafsView::updated);
     // The wheel zooms about the position of the last move.
     sendMouse(v.Xafs, QEvent::MouseMove, {px, v.Xafs->height() / 2}, Qt::NoButton);
+    if (raw) {
+        v.ShowRaw->setChecked(true);
+        paint(v);
+    }
     sendWheel(v.Xafs, QPoint(px, v.Xafs->height() / 2), delta);
     QCOMPARE(updated.count(), 1);
     const double lo = v.currentXMin(), hi = v.currentXMax();
     QVERIFY(qAbs((hi - lo) - 200 * factor) < 1e-9);
     // The energy under the cursor stays where it was.
     QVERIFY(qAbs(lo + (px - w.x0) * (hi - lo) / (w.x1 - w.x0) - e) < 1e-9);
+    QCOMPARE(v.XVal->text(), QString::number(e, 'g', 6));
     // Full range untouched: S.R. restores it.
     v.ResetXScale->click();
     QCOMPARE(v.currentXMin(), 8900.0);
