@@ -20,7 +20,7 @@
 
 class BatchCtrl;
 class BatchDispatcher;
-class ErrPoints;
+struct ErrPoints;
 class QCloseEvent;
 class QPainter;
 class SelectDataFiles;
