@@ -24,4 +24,4 @@ class ConfigParams : public ParamStore
 };
 
 extern ConfigParams MainConfig;
-extern ConfigParams AuxConfig; // never filled: every lookup yields the caller's default
+extern ConfigParams AuxConfig; // the configuration file's keys again, without the command line

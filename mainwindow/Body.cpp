@@ -322,3 +322,9 @@ double Body::dPreE() const { return doubleOf(DPreE); }
 double Body::dPostS() const { return doubleOf(DPostS); }
 double Body::thJumpSigma() const { return doubleOf(ThJumpSigma); }
 double Body::darkExpTime() const { return doubleOf(DarkExpTime); }
+
+void Body::sendStarsEvent(const QString &event)
+{
+    // No Stars link in this build: nothing is sent or queued.
+    Q_UNUSED(event);
+}

@@ -73,6 +73,10 @@ public:
     Analyzed2DRes &energyShiftMap() { return eShiftMap; }
     // End of stacks, display and the spectrum at a point
 
+    // Announces a written file or a spectrum ("<event word> <text>") on the Stars link; the
+    // savers call it only for files that were written.
+    void sendStarsEvent(const QString &event);
+
 signals:
     // Requests to the loaders; generation is the loader's generation when asked.
     void loadI1Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,

@@ -1,6 +1,5 @@
 #include "batch/gui/BatchCtrl.h"
 #include "core/ConfigParams.h"
-#include "batch/gui/BatchCtrl.h"
 #include "core/Globals.h"
 #include "mainwindow/Body.h"
 #include "mainwindow/Startup.h"
@@ -16,7 +15,10 @@ int main(int argc, char **argv)
     QTranslator translator;
     QApplication::setStyle("Fusion");
 
-    MainConfig.readFile(startupConfigPath(MainConfig, QCoreApplication::applicationDirPath()));
+    // The auxiliary store holds the same file's keys, so the network links' keys take effect.
+    const QString configPath = startupConfigPath(MainConfig, QCoreApplication::applicationDirPath());
+    if (MainConfig.readFile(configPath))
+        AuxConfig.readFile(configPath);
     const StartupOptions options = applyStartupKeys(MainConfig);
     if (!options.noTranslation && translator.load(":/Quorvex_ja_JP"))
         app.installTranslator(&translator);

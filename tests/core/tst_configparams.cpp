@@ -158,7 +158,7 @@ class TestConfigParams : public QObject
         QVERIFY(!noFile.setAndSave("K", "v", "v", ""));
         QCOMPARE(noFile.value("K"), QStringLiteral("v"));
     }
-    void auxConfigStaysEmpty()
+    void auxConfigEmptyUntilRead()
     {
         QVERIFY(AuxConfig.keys().isEmpty());
         QCOMPARE(AuxConfig.value("USE_SERVER", "1"), QStringLiteral("1"));
