@@ -38,9 +38,15 @@ bool isNewMode(const QString &arg)
 QStringList filesOfPattern(const QString &folder, const QStringList &patterns)
 {
     QDir dir(folder);
+    if (!dir.exists()) {
+        qDebug() << "No such folder for the file pattern:" << folder;
+        return {};
+    }
     // Without QDir::CaseSensitive the name filters match regardless of case.
     const QStringList names = dir.entryList(patterns, QDir::Files | QDir::NoDotAndDotDot,
                                             QDir::Name | QDir::IgnoreCase);
+    if (names.isEmpty())
+        qDebug() << "No file matches" << patterns << "in" << folder;
     QStringList list;
     list.reserve(names.size());
     for (const QString &n : names)

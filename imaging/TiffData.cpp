@@ -84,6 +84,7 @@ bool TiffData::loadWith(const QString &fName, const RepairSettings &repair, cons
     } else if (QString::fromUtf8(head).left(11) == QLatin1String("#VRKT-CTImg")) {
         ok = readCTImg(fName);   // text images are never repaired
     } else {
+        qDebug() << "Not an image file of a known kind (TIFF, IM or text image):" << fName;
         return false;
     }
     if (ok)

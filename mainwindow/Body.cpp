@@ -7,10 +7,13 @@
 #include "imaging/gui/EOFSetup.h"
 #include "imaging/gui/_FileDialog.h"
 #include "imaging/TiffData.h"
+#include "views/WindowSettings.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QThread>
+#include <algorithm>
+#include <limits>
 
 namespace {
 // Whole-number field: 0 when not a base-10 int.
@@ -42,6 +45,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     // The bar button shows its text rotated; the form's placeholder would overlap it.
     CBarAll->inner.setText(tr("Set All"));
     CBarAll->setText(QString());
+    fitWindowToTexts();
     dispSourceGroup.addButton(ShowData, 0);
     dispSourceGroup.addButton(ShowI0, 1);
     dispSourceGroup.addButton(ShowShiftMap, 2);
@@ -243,6 +247,19 @@ void Body::loadedI0(TiffData *tiff, int fNo, int totalFiles, int generation)
         showXafsSpectrum();
 }
 
+// The form's widths were set for a narrower font: buttons may be as narrow as their texts,
+// the side panel as wide as its page titles, and a long file name in a stack's list does
+// not widen the window. The window then fits a 1280-pixel screen in either language.
+void Body::fitWindowToTexts()
+{
+    fitButtonsToTexts(this);
+    for (QComboBox *list : {SelectI1Files->Selected, SelectI0Files->Selected}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(1);
+    }
+    frame_9->setMinimumWidth(frame_9->sizeHint().width());
+}
+
 void Body::setupAnalyzer2()
 {
     ShowAnalyzer2->setVisible(ShowAnalyzer2Button);
@@ -313,8 +330,14 @@ int Body::boundedBin(const QLineEdit *field, int imageSize) const
     return v;
 }
 
-int Body::viewBinW() const { return boundedBin(vHWidth_, imgW); }
-int Body::viewBinH() const { return boundedBin(vVWidth_, imgH); }
+// The view box keeps the half sizes as given: the box sums stay on the image by themselves.
+// Only the one int whose magnitude is no int is moved in by one.
+static int viewHalfSize(const QLineEdit *field)
+{
+    return std::max(intOf(field->text()), -std::numeric_limits<int>::max());
+}
+int Body::viewBinW() const { return viewHalfSize(vHWidth_); }
+int Body::viewBinH() const { return viewHalfSize(vVWidth_); }
 int Body::analyzeBinW() const { return boundedBin(aHWidth_, imgW); }
 int Body::analyzeBinH() const { return boundedBin(aVWidth_, imgH); }
 double Body::suggestingEeV() const { return doubleOf(SuggestingEeV); }

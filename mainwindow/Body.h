@@ -36,7 +36,7 @@ public:
     explicit Body(QWidget *parent = nullptr);
     ~Body() override;
 
-    // Numeric fields of the form; the bin half sizes are bounded by the image size.
+    // Numeric fields of the form; the analyse-bin half sizes are bounded by the image size.
     int viewBinW() const;
     int viewBinH() const;
     int analyzeBinW() const;
@@ -158,6 +158,7 @@ private:
     void setupImageView();
     void stopLoaders();
     bool takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
+    void fitWindowToTexts();
     void setupAnalyzer2();
     void setupSaveDialogs();
     void setupSpectraSaveDialog();

@@ -15,7 +15,9 @@ int intOf(const QString &text)
 
 QString startupConfigPath(const ParamStore &store, const QString &programDir)
 {
-    QString path = QFileInfo(QDir(programDir), "config.cfg").canonicalFilePath();
+    // The name tried is kept even when there is no such file, so the message can name it.
+    const QFileInfo beside(QDir(programDir), "config.cfg");
+    QString path = beside.exists() ? beside.canonicalFilePath() : beside.absoluteFilePath();
     if (store.containsExact("-c"))
         path = store.exactValue("-c");
     if (store.containsExact("-config"))

@@ -10,7 +10,7 @@ struct StartupOptions {
     bool execBatch = false;       // "-x": run the editor's text after the start-up batch
 };
 
-// The configuration file: "config.cfg" beside the program (empty when there is none),
+// The configuration file: "config.cfg" beside the program (named even when it is missing),
 // replaced by the value of "-c" and then of "-config".
 QString startupConfigPath(const ParamStore &store, const QString &programDir);
 

@@ -1,5 +1,8 @@
 #include "views/WindowSettings.h"
+#include <QPushButton>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 void saveWindowSettings(QWidget *w, const QString &group, bool popUp)
@@ -32,4 +35,25 @@ void applyStyleSheet(QWidget *w, const QString &sheet)
 {
     if (w)
         w->setStyleSheet(sheet);
+}
+
+void fitButtonsToTexts(QWidget *root)
+{
+    if (!root)
+        return;
+    for (QPushButton *b : root->findChildren<QPushButton *>()) {
+        if (b->text().isEmpty())
+            continue;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, b);
+        const int frame = 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b);
+        const int need = text.width() + margin + frame;
+        if (b->minimumWidth() < need && b->maximumWidth() >= need)
+            b->setMinimumWidth(need);
+        else if (b->maximumWidth() < need)
+            b->setMinimumWidth(b->maximumWidth());
+    }
 }

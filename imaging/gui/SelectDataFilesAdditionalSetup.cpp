@@ -30,7 +30,10 @@ SelectDataFilesAdditionalSetup::SelectDataFilesAdditionalSetup(QWidget *parent)
     connect(UpDateDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::updateDarkArea);
     connect(ClearDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::clearDarkArea);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    errPsDefSelected(MainConfig.value(QStringLiteral("ErrPoints"), QString()));
+    // Without a configured file the list simply starts empty; opening "" only made noise.
+    const QString errPsDef = MainConfig.value(QStringLiteral("ErrPoints"), QString());
+    if (!errPsDef.isEmpty())
+        errPsDefSelected(errPsDef);
     connect(SelectErrPsDef, &QPushButton::clicked, &dialog, &QWidget::show);
     connect(&dialog, &QFileDialog::fileSelected, this, &SelectDataFilesAdditionalSetup::errPsDefSelected);
     connect(UseErrPs, &QCheckBox::toggled, this, &SelectDataFilesAdditionalSetup::toggledUseErrPs);

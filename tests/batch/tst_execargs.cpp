@@ -112,7 +112,10 @@ private slots:
         QCOMPARE(ExecArgs::filesOfPattern(f, {}).size(), 5);
         // The folder text is used as written: without a separator the names run together.
         QCOMPARE(ExecArgs::filesOfPattern(dir.path(), {"b.tif"}), QStringList({dir.path() + "b.tif"}));
+        // A missing folder and a pattern that matches nothing each say so, naming it.
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("No such folder for the file pattern: \"%1missing/\"").arg(f)));
         QVERIFY(ExecArgs::filesOfPattern(f + "missing/", {"*"}).isEmpty());
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^No file matches .*\\*\\.png.* in "));
         QVERIFY(ExecArgs::filesOfPattern(f, {"*.png"}).isEmpty());
         // The empty folder text names the working folder; the names stay relative.
         const QString cwd = QDir::currentPath();

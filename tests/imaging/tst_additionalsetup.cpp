@@ -35,9 +35,15 @@ private slots:
         const QString good = dir.filePath(QStringLiteral("errs.dat"));
         QVERIFY(TestSupport::writeTextFile(good, "# Size 8 8\n3 4\n5 6 # hot\n"));
 
-        // Without the configuration key the panel starts empty and switched off.
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Can't Open"));
+        // Without the configuration key the panel starts empty and switched off, and opens
+        // nothing (so it says nothing).
+        static QStringList said;
+        said.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &m) { said << m; });
         SelectDataFilesAdditionalSetup s;
+        qInstallMessageHandler(previous);
+        QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));
         QVERIFY(!s.errPoints.inUse);
         QVERIFY(s.ErrPsFile->text().isEmpty());
 

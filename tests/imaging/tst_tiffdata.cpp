@@ -267,6 +267,7 @@ private slots:
         QTest::newRow("14 bytes") << "short" << "Error on reading file \\(1\\)";
         QTest::newRow("header only") << "header" << "Can not open TIFF";
         QTest::newRow("missing file") << "missing" << "Can not open \\(1\\)";
+        QTest::newRow("random bytes") << "random" << "Not an image file of a known kind.*bad-random";
     }
     void badTiff()
     {
@@ -287,6 +288,8 @@ private slots:
             QVERIFY(writeBytes(name, QByteArray("II*\0", 4) + QByteArray(10, 'x')));
         else if (kind == "header")
             QVERIFY(writeBytes(name, QByteArray("II*\0", 4) + QByteArray(20, '\xff')));
+        else if (kind == "random")
+            QVERIFY(writeBytes(name, QByteArray::fromHex("7f3a91c2e4d5b6a8190c2d3e4f5a6b7c8d9e")));
         else if (kind != "missing")
             QVERIFY(writeTiff(name, s, {1, 2, 3}));
         if (kind == "cut")

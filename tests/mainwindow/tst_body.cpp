@@ -4,6 +4,8 @@
 #include "core/Globals.h"
 #include "imaging/TiffWriter.h"
 #include "mainwindow/Body.h"
+#include "views/XafsPlotMath.h"
+#include <cmath>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -164,33 +166,40 @@ private slots:
         QCOMPARE(b.viewBinW(), value);
         QCOMPARE(b.analyzeBinH(), value);
     }
-    // Without an image a huge half size still stays far from overflowing 2|h|+1.
-    void hugeBinIsBounded()
-    {
-        Body b;
-        b.vHWidth_->setText("2147483647");
-        b.vVWidth_->setText("-2147483648");
-        QVERIFY(b.viewBinW() > 0 && b.viewBinW() < (1 << 30));
-        QVERIFY(b.viewBinH() < 0 && b.viewBinH() > -(1 << 30));
-    }
-
-    // With an image the half sizes are bounded by its width and height.
-    void binBoundedByImage()
+    // The view-bin half sizes are kept as given, whatever the image: the box's point count
+    // and the spectrum's position tag use them; only the summing stays on the image.
+    void viewBinKeptAsGiven()
     {
         QTemporaryDir dir;
         const QString f = dir.filePath("one.tif");
-        QVERIFY(TiffWriter().writeUniformTiff(f, 30, 20, 100));
+        QVERIFY(TiffWriter().writeUniformTiff(f, 4, 4, 100));
         Body b;
-        QCOMPARE(b.imageWidth(), -1);
+        b.vHWidth_->setText("-2147483648");
+        QCOMPARE(b.viewBinW(), -2147483647);   // its magnitude must stay an int
+        b.vHWidth_->setText("10");
         emit b.loadI1Files({f}, false, 1, 0, 0, nullptr, LOAD_I1_FILES, LoadSnapshot::take(nullptr), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(b.imageWidth(), 30, 60000);
-        QCOMPARE(b.imageHeight(), 20);
-        b.vHWidth_->setText("100000");
-        b.vVWidth_->setText("-100000");
+        QTRY_COMPARE_WITH_TIMEOUT(b.imageWidth(), 4, 60000);
+        QCOMPARE(b.viewBinW(), 10);
+        QCOMPARE(b.viewBinH(), 10);
         b.aHWidth_->setText("7");
-        QCOMPARE(b.viewBinW(), 30);
-        QCOMPARE(b.viewBinH(), -20);
-        QCOMPARE(b.analyzeBinW(), 7);
+        QCOMPARE(b.analyzeBinW(), 4);   // the scan's blocks stay bounded by the image
+
+        // 16 pixels of 100 in a 21 x 21 box without I0: mu = ln(441 / 1600).
+        b.UseI0->setChecked(false);
+        QSignalSpy pos(&b, &Body::currentPosition);
+        b.showXafsSpectrum(1, 1);
+        QCOMPARE(pos.count(), 1);
+        QCOMPARE(XafsPlotMath::positionTag(pos.at(0).at(0).toInt(), pos.at(0).at(1).toInt(),
+                                           pos.at(0).at(2).toInt(), pos.at(0).at(3).toInt()),
+                 QStringLiteral("1-1-10x10"));
+        const Spectrum sp = b.xafsSpectrumAt(1, 1, b.viewBinW(), b.viewBinH());
+        QCOMPARE(sp.size(), 1);
+        QVERIFY2(qAbs(sp.y(0) - std::log(441.0 / 1600.0)) < 1e-12, qPrintable(QString::number(sp.y(0), 'g', 17)));
+
+        // A huge half size sums no more than the image.
+        b.vHWidth_->setText("2000000000");
+        const Spectrum wide = b.xafsSpectrumAt(1, 1, b.viewBinW(), b.viewBinH());
+        QVERIFY(qAbs(wide.y(0) - std::log(4000000001.0 * 21.0 / 1600.0)) < 1e-9);
     }
 
     void doubleAccessors()

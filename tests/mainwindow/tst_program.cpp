@@ -56,7 +56,11 @@ private slots:
         const Run r = run({"-e", "-b", bat, "-x"}, dir.path());
         QVERIFY2(r.finished, qPrintable(r.output));
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.output.contains("Can't open config file : "), qPrintable(r.output));
+        const QString tried = QFileInfo(bin).dir().absoluteFilePath("config.cfg");
+        QVERIFY2(r.output.contains("Can't open config file : " + tried), qPrintable(r.output));
+        // Nothing is opened by an empty name on a clean start.
+        QVERIFY2(!r.output.contains("No file name specified"), qPrintable(r.output));
+        QVERIFY2(!r.output.contains("Can't Open \"\""), qPrintable(r.output));
     }
 
     // The start-up batch runs before the -x batch; commands without action show on the

@@ -72,8 +72,10 @@ private slots:
     {
         QTemporaryDir dir;
         ConfigParams store;
-        QCOMPARE(startupConfigPath(store, dir.path()), QString());
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Can't open config file : "));
+        const QString tried = QDir(dir.path()).absoluteFilePath("config.cfg");
+        QCOMPARE(startupConfigPath(store, dir.path()), tried);
+        // The message names the file that was tried.
+        QTest::ignoreMessage(QtDebugMsg, qPrintable("Can't open config file : " + tried));
         fill(store, {}, dir.path());
         const StartupOptions opt = applyStartupKeys(store);
         QCOMPARE(DataRoot, QString("C:/Data"));
