@@ -8,7 +8,6 @@ LoadSnapshot LoadSnapshot::take(const ErrPoints *panelList)
     if (panelList)
         s.repair.list = *panelList;
     s.repair.globalInUse = GlobalErrPoints.inUse;
-    s.colorWindow = currentColorWindow();
     return s;
 }
 
@@ -83,7 +82,7 @@ bool LoadTiff::step()
     const QString &name = r.files.at(idx);
     if (!(r.ignoreLive && name.contains(QLatin1String("Live")))) {
         auto *d = new TiffData;
-        if (d->load(name, r.errPs, r.snapshot.repair, r.snapshot.colorWindow) && r.generation == gen.load())
+        if (d->load(name, r.errPs, r.snapshot.repair) && r.generation == gen.load())
             emit loaded(d, idx, n, r.generation);
         else
             delete d;

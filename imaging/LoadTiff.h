@@ -1,6 +1,5 @@
 #pragma once
 #include "batch/BatchCmds.h"
-#include "core/ColorWindow.h"
 #include "imaging/ErrPoints.h"
 #include "imaging/TiffData.h"
 #include <QList>
@@ -10,10 +9,10 @@
 #include <atomic>
 
 // What a load request reads of shared state, copied in the GUI thread when the request is
-// made: the panel's bad-pixel list, the global repair switch and the colour window.
+// made: the panel's bad-pixel list and the global repair switch. Frames are rendered for
+// display in the GUI thread when first shown, so no colour window travels.
 struct LoadSnapshot {
     RepairSettings repair;
-    ColorWindow colorWindow;
     // Call in the GUI thread. panelList may be null (no list of the panel).
     static LoadSnapshot take(const ErrPoints *panelList);
 };

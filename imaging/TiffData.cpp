@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <cmath>
+#include <cstdlib>
 #include <tiffio.h>
 #include <vector>
 
@@ -12,6 +13,11 @@ TiffData::~TiffData() { clear(); }
 
 void TiffData::freeRows()
 {
+    if (pixelBlock) {
+        std::free(pixelBlock);
+        pixelBlock = nullptr;
+        rows.clear();
+    }
     for (void *r : std::as_const(rows)) {
         switch (pixelType) {
         case TiffU16: _TIFFfree(r); break;
@@ -25,13 +31,33 @@ void TiffData::freeRows()
     pixelType = NoData;
 }
 
-void TiffData::clear()
+bool TiffData::allocateRows(qint64 rowBytes)
 {
-    freeRows();
+    const qint64 total = rowBytes * height;
+    if (rowBytes <= 0 || height <= 0 || total / height != rowBytes)
+        return false;
+    pixelBlock = std::malloc(size_t(total));
+    if (!pixelBlock)
+        return false;
+    rows.resize(height);
+    char *p = static_cast<char *>(pixelBlock);
+    for (int r = 0; r < height; ++r)
+        rows[r] = p + qint64(r) * rowBytes;
+    return true;
+}
+
+void TiffData::dropImage()
+{
     delete displayImage;
     displayImage = nullptr;
     delete[] displayBuffer;
     displayBuffer = nullptr;
+}
+
+void TiffData::clear()
+{
+    freeRows();
+    dropImage();
 }
 
 void TiffData::resetRange()
@@ -48,18 +74,17 @@ bool TiffData::load(const QString &fName, ErrPoints *errPs)
     if (errPoints)
         repair.list = *errPoints;
     repair.globalInUse = GlobalErrPoints.inUse;
-    return loadWith(fName, repair, currentColorWindow());
+    return loadWith(fName, repair);
 }
 
-bool TiffData::load(const QString &fName, ErrPoints *errPs, const RepairSettings &repair,
-                    const ColorWindow &window)
+bool TiffData::load(const QString &fName, ErrPoints *errPs, const RepairSettings &repair)
 {
     if (errPs)
         errPoints = errPs;   // kept for the owner; the read itself uses the copy
-    return loadWith(fName, repair, window);
+    return loadWith(fName, repair);
 }
 
-bool TiffData::loadWith(const QString &fName, const RepairSettings &repair, const ColorWindow &window)
+bool TiffData::loadWith(const QString &fName, const RepairSettings &repair)
 {
     QFile f(fName);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -87,8 +112,6 @@ bool TiffData::loadWith(const QString &fName, const RepairSettings &repair, cons
         qDebug() << "Not an image file of a known kind (TIFF, IM or text image):" << fName;
         return false;
     }
-    if (ok)
-        makeImage(window);
     return ok;
 }
 
@@ -212,10 +235,7 @@ QImage *TiffData::makeImage() { return makeImage(currentColorWindow()); }
 
 QImage *TiffData::makeImage(const ColorWindow &window)
 {
-    delete displayImage;
-    displayImage = nullptr;
-    delete[] displayBuffer;
-    displayBuffer = nullptr;
+    dropImage();
     if (width < 1 || height < 1 || rows.size() < height)
         return nullptr;
     const int bpl = bytesPerLine(displayFormat, width);

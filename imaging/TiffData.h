@@ -41,9 +41,12 @@ public:
     quint32 scanlineSize = 0;
     double minValue = std::numeric_limits<double>::max();
     double maxValue = -std::numeric_limits<double>::max();
-    QList<void *> rows;               // owned; allocator depends on pixelType
+    // Row pointers; the readers put every row of a frame in one owned block, rows added one
+    // by one (memory frames) are owned row by row with the allocator of pixelType.
+    QList<void *> rows;
     double energy = 0;
     ColorBar *colorBar = nullptr;     // not owned; set by the owner in the GUI thread
+    // Made when the frame is first shown (makeImage), not by the readers.
     uchar *displayBuffer = nullptr;   // owned
     QImage *displayImage = nullptr;   // owned, over displayBuffer
     double exposureTime = 100;        // ms
@@ -56,8 +59,7 @@ public:
     // Reads an image file. In the GUI thread (dark frame) the lists and the colour bar are
     // read live; a loader passes the copies taken when its request was made.
     bool load(const QString &fileName, ErrPoints *errPs = nullptr);
-    bool load(const QString &fileName, ErrPoints *errPs, const RepairSettings &repair,
-              const ColorWindow &window);
+    bool load(const QString &fileName, ErrPoints *errPs, const RepairSettings &repair);
 
     double value(int x, int y) const;
     void setValue(int x, int y, double v);
@@ -68,6 +70,8 @@ public:
     // snapshot); null when the image has no pixels.
     QImage *makeImage();
     QImage *makeImage(const ColorWindow &window);
+    // Drops the display image (it is made again when the frame is shown next).
+    void dropImage();
 
     // Readers; public so the loader, tests and fuzzers reach them directly.
     bool readTiff(const QString &fileName);
@@ -79,9 +83,13 @@ public:
     double neighbourMean(int x, int y, const ErrPoints &list) const;
 
 private:
-    bool loadWith(const QString &fileName, const RepairSettings &repair, const ColorWindow &window);
+    bool loadWith(const QString &fileName, const RepairSettings &repair);
     void resetRange();
     void freeRows();
+    // One uninitialised block for height rows of rowBytes each (the reader fills every byte);
+    // false when it cannot be had.
+    bool allocateRows(qint64 rowBytes);
+    void *pixelBlock = nullptr;   // owned (malloc) when the rows were allocated together
 };
 
 double stackValueAtEnergy(const QList<TiffData *> &stack, double e, int x, int y, int dx, int dy);

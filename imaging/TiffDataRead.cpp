@@ -115,17 +115,14 @@ bool TiffData::readTiff(const QString &fName)
     fileName = fName;
     scanlineSize = quint32(sl);
     resetRange();
-    rows.reserve(height);
-    pixelType = TiffU16;   // rows below come from libtiff's allocator
+    if (!allocateRows(qint64(sl))) {
+        qDebug() << "Out of memory reading" << fName;
+        TIFFClose(tif);
+        return false;
+    }
+    pixelType = TiffU16;
     for (int r = 0; r < height; ++r) {
-        void *buf = _TIFFmalloc(sl);
-        if (!buf) {
-            qDebug() << "Out of memory reading" << fName;
-            freeRows();
-            TIFFClose(tif);
-            return false;
-        }
-        rows.append(buf);
+        void *buf = rows.at(r);
         // A file cut short would otherwise be taken as an image of zeros.
         if (TIFFReadScanline(tif, buf, uint32_t(r), 0) < 0) {
             qDebug() << "Error on reading TIFF row" << r << "of" << height << "in" << fName;
@@ -230,12 +227,13 @@ bool TiffData::readIM(const QString &fName)
         return false;
     }
     const qint64 rowBytes = qint64(width) * B;
-    rows.reserve(height);
+    if (!allocateRows(rowBytes)) {
+        qDebug() << "Out of memory reading" << fName;
+        return false;
+    }
     pixelType = wide ? RawU32 : RawU16;
     for (int r = 0; r < height; ++r) {
-        void *row = wide ? static_cast<void *>(new quint32[size_t(width)])
-                         : static_cast<void *>(new quint16[size_t(width)]);
-        rows.append(row);
+        void *row = rows.at(r);
         if (f.read(static_cast<char *>(row), rowBytes) != rowBytes) {
             qDebug() << "invalid file size. expected (h,w) = " << height << width;
             qDebug() << shortMsg << fName;
@@ -341,12 +339,14 @@ bool TiffData::readCTImg(const QString &fName)
     for (int i = 0; i < count; ++i)
         nextLine(nullptr);
     bool warned = false;
-    rows.reserve(height);
+    if (!allocateRows(qint64(width) * qint64(sizeof(float)))) {
+        qDebug() << "Out of memory reading" << fName;
+        return false;
+    }
     pixelType = Float32;
     QByteArray line;
     for (int r = 0; r < height; ++r) {
-        float *row = new float[size_t(width)];
-        rows.append(row);
+        float *row = static_cast<float *>(rows.at(r));
         for (int c = 0; c < width; ++c) {
             double v = 0;
             if (nextLine(&line)) {

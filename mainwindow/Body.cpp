@@ -231,6 +231,11 @@ void Body::loadedI1(TiffData *tiff, int fNo, int totalFiles, int generation)
     const bool showLatest = SelectI1Files->addSetup.ShowLatest->isChecked();
     if (i1Loader->busy && !showLatest)
         return;
+    // Frames arrive faster than anyone can look: while the load runs the newest is shown
+    // at most every 50 ms; its end shows the last one.
+    if (i1Loader->busy && latestShown.isValid() && latestShown.elapsed() < 50)
+        return;
+    latestShown.start();
     const int last = adoptI1Geometry();
     if (showLatest)
         showData(last);
@@ -243,8 +248,7 @@ void Body::loadedI0(TiffData *tiff, int fNo, int totalFiles, int generation)
         return;
     tiff->colorBar = CBar;
     tiff->energy = SelectI0Files->addFile(tiff->fileName, fNo, totalFiles);
-    if (!i0Loader->busy || SelectI0Files->addSetup.ShowLatest->isChecked())
-        showXafsSpectrum();
+    // The cursor spectrum is built once when the load ends (finishedLoadI0Files).
 }
 
 // The form's widths were set for a narrower font: buttons may be as narrow as their texts,

@@ -14,6 +14,7 @@
 #include "views/Stats.h"
 #include "views/XafsView.h"
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QRectF>
@@ -197,6 +198,7 @@ private:
     QThread *i1LoaderThread = nullptr, *i0LoaderThread = nullptr;
     LoadTiff *i1Loader = nullptr, *i0Loader = nullptr;
     QList<TiffData *> i1Frames, i0Frames;
+    QElapsedTimer latestShown;   // when the newest I1 frame was last shown during a load
     TiffData *darkFrame = nullptr;
     SelectImgDialog darkFileDialog{false};
     XafsView *spectrumView = nullptr;

@@ -84,13 +84,15 @@ void Body::cBarUpdating()
             eShiftMap.genImg();
     } else if (ShowResAnalysis->isChecked()) {
         // The analysis panel's current map is re-rendered by that panel once it exists.
-    } else if (TiffData *f = displayedFrame()) {
+    } else if (TiffData *f = dispA->data) {   // the frame in the view (seek_image need not move the list)
         f->makeImage();
     }
     dispA->update();
 }
 
-// Every frame goes through the same colour bar, so the whole stack follows at once.
+// Every frame goes through the same colour bar. The shown frame is rendered again at once;
+// the others drop their images and are rendered when they are shown next, so the stack
+// holds display images only of frames that are looked at.
 void Body::cBarUpdated()
 {
     qDebug() << "cBarUpdated" << CBar->minValue << CBar->maxValue;
@@ -98,9 +100,12 @@ void Body::cBarUpdated()
         if (eShiftMap.imageMade)
             eShiftMap.genImg();
     } else if (ShowResAnalysis->isChecked()) {
-    } else if (displayedFrame()) {
-        for (TiffData *f : displayedStack())
-            f->makeImage();
+    } else if (TiffData *shown = dispA->data) {
+        for (const QList<TiffData *> *stack : {&i1Frames, &i0Frames})
+            for (TiffData *f : *stack)
+                if (f != shown)
+                    f->dropImage();
+        shown->makeImage();
     }
     dispA->update();
 }

@@ -130,12 +130,12 @@ private slots:
 
         for (const QString &name : {s.i1Files(dir.path()).at(k), s.i0Files(dir.path()).at(k)}) {
             TiffData raw;
-            QVERIFY(raw.load(name, nullptr, RepairSettings(), ColorWindow()));
+            QVERIFY(raw.load(name, nullptr, RepairSettings()));
             QCOMPARE(raw.value(2, 2), 0.0);
             QCOMPARE(raw.value(5, 3), 65535.0);
         }
         TiffData raw;
-        QVERIFY(raw.load(s.i1Files(dir.path()).at(k), nullptr, RepairSettings(), ColorWindow()));
+        QVERIFY(raw.load(s.i1Files(dir.path()).at(k), nullptr, RepairSettings()));
         QVERIFY(qAbs(raw.value(0, 0) - i1) <= 0.5);
         QVERIFY(qAbs(raw.value(7, 5) - i1) <= 0.5);
 
@@ -145,7 +145,7 @@ private slots:
         repair.list.inUse = true;
         repair.globalInUse = true;
         TiffData mended;
-        QVERIFY(mended.load(s.i1Files(dir.path()).at(k), nullptr, repair, ColorWindow()));
+        QVERIFY(mended.load(s.i1Files(dir.path()).at(k), nullptr, repair));
         QCOMPARE(mended.value(2, 2), raw.value(0, 0));
         QCOMPARE(mended.value(5, 3), raw.value(0, 0));
     }

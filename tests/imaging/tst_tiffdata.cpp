@@ -240,7 +240,9 @@ private slots:
         QCOMPARE(d.scanlineSize, 10u);
         QCOMPARE(d.fileName, name);
         QVERIFY(qAbs(d.exposureTime - exposureMs) < 1e-5 * exposureMs);   // the rational is kept as a float
-        QVERIFY(d.displayImage);
+        // The rows lie in one block; the display image is made when the frame is shown.
+        QCOMPARE(static_cast<const char *>(d.rows.at(1)) - static_cast<const char *>(d.rows.at(0)), 10);
+        QVERIFY(!d.displayImage);
     }
 
     void foreignName()
@@ -472,7 +474,7 @@ private slots:
         rs.list.points = {QPoint(11, 6), QPoint(12, 6)};   // frame (1,1) and its right neighbour
         rs.list.inUse = true;
         TiffData d;
-        QVERIFY(d.load(name, nullptr, rs, ColorWindow()));
+        QVERIFY(d.load(name, nullptr, rs));
         QCOMPARE(d.value(1, 1), 4.0);   // 34 / 7: the listed 60 is left out
         QCOMPARE(d.value(2, 1), 5.0);   // (2 + 8 + 3 + 9) / 4
         // TIFF frames follow the global switch, not the list's own.
@@ -484,11 +486,11 @@ private slots:
         off.list.points = {QPoint(1, 1)};
         off.list.inUse = true;
         TiffData t1;
-        QVERIFY(t1.load(tname, nullptr, off, ColorWindow()));
+        QVERIFY(t1.load(tname, nullptr, off));
         QCOMPARE(t1.value(1, 1), 9.0);
         off.globalInUse = true;
         TiffData t2;
-        QVERIFY(t2.load(tname, nullptr, off, ColorWindow()));
+        QVERIFY(t2.load(tname, nullptr, off));
         QCOMPARE(t2.value(1, 1), 1.0);
     }
 
@@ -505,7 +507,7 @@ private slots:
         rs.list.inUse = false;
         rs.globalInUse = true;
         TiffData d;
-        QVERIFY(d.load(name, nullptr, rs, ColorWindow()));
+        QVERIFY(d.load(name, nullptr, rs));
         QCOMPARE(d.value(1, 1), 11.0);   // (1 + 4 + 7 + 2 + 8 + 3 + 60 + 9) / 8 = 11.75
         QCOMPARE(d.value(2, 1), 6.0);    // (2 + 11 + 8 + 3 + 9) / 5 = 6.6, the repaired 11 counts
     }

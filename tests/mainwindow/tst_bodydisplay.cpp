@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <memory>
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
@@ -117,15 +118,59 @@ private slots:
         b.ShowData->setChecked(true);
         QVERIFY(!b.dispA->showOverLayer);
         QCOMPARE(b.dispA->data, b.i1Stack().at(2));
-        // Set All renders every frame of the stack anew through the bar.
-        for (TiffData *f : b.i1Stack()) {
-            delete f->displayImage;
-            f->displayImage = nullptr;
-        }
-        b.dispA->showData(nullptr);
+        // Set All renders the shown frame anew through the bar; the others are rendered
+        // when they are shown.
         b.cBarUpdated();
-        for (TiffData *f : b.i1Stack())
-            QVERIFY(f->displayImage);
+        QVERIFY(b.i1Stack().at(2)->displayImage);
+        QVERIFY(!b.i1Stack().at(0)->displayImage && !b.i1Stack().at(1)->displayImage);
+        b.showData(0);
+        QVERIFY(b.i1Stack().at(0)->displayImage);
+    }
+
+    // Frames are rendered when shown, not when loaded: what the view shows is the image a
+    // frame read and rendered at once through the same colour window would have.
+    void shownImageAsRenderedAtLoad_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("grey table") << int(QImage::Format_Grayscale8);
+        QTest::newRow("hot table") << int(QImage::Format_RGB888);
+    }
+    void shownImageAsRenderedAtLoad()
+    {
+        QFETCH(int, format);
+        Body b;
+        load(b, i1, i0);
+        auto reference = [&](int k) {
+            auto *d = new TiffData;
+            d->load(i1.at(k));
+            d->displayFormat = format;
+            d->makeImage(currentColorWindow());
+            return std::unique_ptr<TiffData>(d);
+        };
+        for (TiffData *f : b.i1Stack()) {
+            f->displayFormat = format;
+            f->dropImage();   // frames the load showed were rendered in the default table
+        }
+        b.showData(1);
+        const TiffData *shown = b.i1Stack().at(1);
+        QCOMPARE(b.dispA->data, shown);
+        QVERIFY(shown->displayImage);
+        QCOMPARE(*shown->displayImage, *reference(1)->displayImage);
+
+        // A changed window: the shown frame follows at once, the others when shown.
+        b.CBar->lowerCursor = 0.2;
+        b.CBar->upperCursor = 0.6;
+        b.CBar->paintCBar();
+        b.cBarUpdated();
+        const auto ref1 = reference(1);
+        QCOMPARE(*shown->displayImage, *ref1->displayImage);
+        QVERIFY(!b.i1Stack().at(0)->displayImage);
+        b.showData(0);
+        QVERIFY(b.i1Stack().at(0)->displayImage);
+        QCOMPARE(*b.i1Stack().at(0)->displayImage, *reference(0)->displayImage);
+        b.CBar->lowerCursor = 0;
+        b.CBar->upperCursor = 1;
+        b.CBar->paintCBar();
     }
 
     void edgeSuggestion_data()
