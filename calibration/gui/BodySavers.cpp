@@ -28,6 +28,13 @@ bool named(const QString &fname, const char *saver)
     return false;
 }
 
+// Every event of the savers goes out here, for a file that was written.
+void announce(Body *body, const QString &event)
+{
+    qDebug().noquote() << "saved file announced :" << event;
+    body->sendStarsEvent(event);
+}
+
 QImage colorBarImage()
 {
     return CurrentColorBar ? CurrentColorBar->pixmap.toImage() : QImage();
@@ -93,7 +100,7 @@ void Body::saveDataAsText(QString fname, int ext)
     const QString written = map->saveAsText(QFileInfo(target), saveDataCfg->DataCommaSeparated->isChecked(),
                                             saveDataCfg->DataXYVal->isChecked());
     if (!written.isEmpty())
-        sendStarsEvent(QStringLiteral("SavedDataAsText ") + written);
+        announce(this, QStringLiteral("SavedDataAsText ") + written);
 }
 
 void Body::saveDataAsTiff(QString fname, int ext)
@@ -121,7 +128,7 @@ void Body::saveImage(QString fname)
     const bool written = Savers::saveImage(dispA->visibleImage(), name);
     Savers::saveImage(colorBarImage(), addFileNameTag(name, QStringLiteral("cBar"), true));
     if (written)
-        sendStarsEvent(QStringLiteral("SavedImage ") + name);
+        announce(this, QStringLiteral("SavedImage ") + name);
     saveImageInfo(name);
 }
 
@@ -167,14 +174,14 @@ void Body::saveScreenAs(QString fname)
     p.end();
     const QString name = replaceSuffix(fname, QStringLiteral("png"), false, true);
     if (Savers::saveImage(screen.toImage(), name))
-        sendStarsEvent(QStringLiteral("SavedScreen ") + name);
+        announce(this, QStringLiteral("SavedScreen ") + name);
 }
 
 void Body::savedXafsData(QString fname)
 {
     qDebug() << "saved xafs data" << fname;
     if (!fname.isEmpty())
-        sendStarsEvent(QStringLiteral("SavedXafsData ") + fname);
+        announce(this, QStringLiteral("SavedXafsData ") + fname);
 }
 
 // The scan of the per-point spectra: the analysis grid over the selected area (else the
