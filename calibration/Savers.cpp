@@ -11,23 +11,30 @@
 #include <QTextStream>
 #include <memory>
 
-namespace Savers {
+namespace Savers
+{
 
-namespace {
-QString g6(double v) { return QString::number(v, 'g', 6); }
+namespace
+{
+QString g6(double v)
+{
+    return QString::number(v, 'g', 6);
 }
+} // namespace
 
 QString numberedName(const QString &fname, int ext, const QString &suffix)
 {
     const QFileInfo fi(fname);
     // Concatenated, not chained arg(): a base name holding "%1" stays as it is.
-    return QDir(fi.absolutePath()).filePath(fi.completeBaseName() + QLatin1Char('-') + QString::number(ext)
-                                            + QLatin1Char('.') + suffix);
+    return QDir(fi.absolutePath())
+        .filePath(fi.completeBaseName() + QLatin1Char('-') + QString::number(ext) + QLatin1Char('.') +
+                  suffix);
 }
 
 bool isSafeTag(const QString &tag)
 {
-    return !tag.contains(QLatin1Char('/')) && !tag.contains(QLatin1Char('\\')) && !tag.contains(QLatin1String(".."));
+    return !tag.contains(QLatin1Char('/')) && !tag.contains(QLatin1Char('\\')) &&
+           !tag.contains(QLatin1String(".."));
 }
 
 bool saveImage(const QImage &img, const QString &fname)
@@ -76,7 +83,8 @@ QString saveImageInfo(const QString &fname, const QRectF &w)
     return path;
 }
 
-bool saveMapAsTiff(const QString &fname, Analyzed2DRes *map, bool asAnalyzed, bool fixedScale, double min, double max)
+bool saveMapAsTiff(const QString &fname, Analyzed2DRes *map, bool asAnalyzed, bool fixedScale, double min,
+                   double max)
 {
     if (!map) {
         qDebug() << "Savers: no map to save as" << fname;
@@ -115,7 +123,8 @@ QStringList saveAllLcfImages(const QString &fname, const QList<LcfRowMaps> &rows
     return written;
 }
 
-QString saveEachSpectra(const QString &fname, SpectraKind kind, const AnalyzeCond &condIn, const PointSpectrumAt &at)
+QString saveEachSpectra(const QString &fname, SpectraKind kind, const AnalyzeCond &condIn,
+                        const PointSpectrumAt &at)
 {
     const QString path = replaceSuffix(fname, QStringLiteral("dat"), false, true);
     QSaveFile file(path);
@@ -171,7 +180,8 @@ QStringList saveFlatDark(const QString &folder, int width, int height)
         return {};
     }
     const QDir dir(folder);
-    const QString flat = dir.filePath(QStringLiteral("flat.dat")), dark = dir.filePath(QStringLiteral("dark.dat"));
+    const QString flat = dir.filePath(QStringLiteral("flat.dat")),
+                  dark = dir.filePath(QStringLiteral("dark.dat"));
     QStringList written;
     TiffWriter w;
     if (w.writeFlatTiff(flat, width, height))
@@ -181,4 +191,4 @@ QStringList saveFlatDark(const QString &folder, int width, int height)
     return written;
 }
 
-}
+} // namespace Savers

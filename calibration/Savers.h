@@ -14,7 +14,8 @@ class QImage;
 // 16-bit TIFF, the pictures of the linear-combination maps, per-point spectra and the flat
 // and dark frames. Every file goes through QSaveFile, so a failed save leaves no half file and
 // an older file of that name untouched; each writer says whether its file was written.
-namespace Savers {
+namespace Savers
+{
 
 // "<complete base name>-<ext>.<suffix>" in the absolute folder of fname.
 QString numberedName(const QString &fname, int ext, const QString &suffix);
@@ -53,10 +54,11 @@ struct PointSpectrum {
 using PointSpectrumAt = std::function<PointSpectrum(int x, int y)>;
 // The spectrum of every scan point of cond in one text file "<name>.dat" (cond is copied and
 // walked from its first point). Returns the path written, empty when nothing was.
-QString saveEachSpectra(const QString &fname, SpectraKind kind, const AnalyzeCond &cond, const PointSpectrumAt &at);
+QString saveEachSpectra(const QString &fname, SpectraKind kind, const AnalyzeCond &cond,
+                        const PointSpectrumAt &at);
 
 // "flat.dat" (every pixel 1) and "dark.dat" (every pixel 0), 16-bit TIFF of width x height, in
 // folder. Nothing is written without an image size. Returns the files written.
 QStringList saveFlatDark(const QString &folder, int width, int height);
 
-}
+} // namespace Savers

@@ -17,7 +17,8 @@
 // overlays, per-point spectra and the flat and dark frames. A file is announced on the Stars
 // link only once it was written.
 
-namespace {
+namespace
+{
 // A saver asked for no name saves nothing: an empty name would become a hidden file
 // (".png", "-0.dat") in whatever folder the program runs in.
 bool named(const QString &fname, const char *saver)
@@ -39,7 +40,7 @@ QImage colorBarImage()
 {
     return CurrentColorBar ? CurrentColorBar->pixmap.toImage() : QImage();
 }
-}
+} // namespace
 
 void Body::setupSavers()
 {
@@ -58,9 +59,18 @@ void Body::setupSavers()
 // The analysis panel is not part of this build: no map is shown, no reference row is
 // chosen and there are no linear-combination rows. These three are the only places the
 // savers read the panel.
-Analyzed2DRes *Body::shownResultMap() const { return nullptr; }
-int Body::shownReferenceRow() const { return 0; }
-QList<Savers::LcfRowMaps> Body::lcfRowsForSaving() const { return {}; }
+Analyzed2DRes *Body::shownResultMap() const
+{
+    return nullptr;
+}
+int Body::shownReferenceRow() const
+{
+    return 0;
+}
+QList<Savers::LcfRowMaps> Body::lcfRowsForSaving() const
+{
+    return {};
+}
 
 void Body::showSaveDataDialog()
 {
@@ -80,7 +90,8 @@ void Body::saveData(QString fname)
     const int n = shownReferenceRow();
     if (asTiff) {
         saveDataAsTiff(fname, n);
-        const QString bar = addFileNameTag(addFileNameTag(fname, QString::number(n), true), QStringLiteral("cBar"), true);
+        const QString bar =
+            addFileNameTag(addFileNameTag(fname, QString::number(n), true), QStringLiteral("cBar"), true);
         Savers::saveImage(colorBarImage(), bar);
     } else {
         saveDataAsText(fname, n);
@@ -207,9 +218,18 @@ void Body::saveEachSpectrum(QString fname)
         saveEachRawSpectrum(fname);
 }
 
-void Body::saveEachNormalizedXafsSpectrum(QString fname) { saveEachKind(fname, Savers::SpectraKind::Normalized); }
-void Body::saveEachRawXafsSpectrum(QString fname) { saveEachKind(fname, Savers::SpectraKind::RawXafs); }
-void Body::saveEachRawSpectrum(QString fname) { saveEachKind(fname, Savers::SpectraKind::Raw); }
+void Body::saveEachNormalizedXafsSpectrum(QString fname)
+{
+    saveEachKind(fname, Savers::SpectraKind::Normalized);
+}
+void Body::saveEachRawXafsSpectrum(QString fname)
+{
+    saveEachKind(fname, Savers::SpectraKind::RawXafs);
+}
+void Body::saveEachRawSpectrum(QString fname)
+{
+    saveEachKind(fname, Savers::SpectraKind::Raw);
+}
 
 void Body::saveEachKind(const QString &fname, Savers::SpectraKind kind)
 {
@@ -230,7 +250,8 @@ void Body::saveEachKind(const QString &fname, Savers::SpectraKind kind)
         at = [&](int x, int y) {
             PointSpectrum p;
             p.shift = energyShiftAt(x, y);
-            const XafsSpectrum xs(xafsSpectrumAt(x, y, hw, vh), QStringLiteral("Body-SaveEach"), fitKind, p.shift, se);
+            const XafsSpectrum xs(xafsSpectrumAt(x, y, hw, vh), QStringLiteral("Body-SaveEach"), fitKind,
+                                  p.shift, se);
             const QList<QPointF> &norm = xs.doubleNormalizedPostBase.points;
             p.pairs.reserve(xs.size());
             for (int k = 0; k < xs.size(); ++k)

@@ -1,13 +1,14 @@
 #include "calibration/gui/SaveDataCfg.h"
 
-namespace {
+namespace
+{
 double numberOf(const QLineEdit *e)
 {
     bool ok = false;
     const double v = e->text().toDouble(&ok);
     return ok ? v : 0.0;
 }
-}
+} // namespace
 
 SaveDataCfg::SaveDataCfg(QWidget *parent) : QFrame(parent)
 {
@@ -22,11 +23,23 @@ SaveDataCfg::SaveDataCfg(QWidget *parent) : QFrame(parent)
     connect(SaveAsTiff, &QRadioButton::toggled, this, &SaveDataCfg::toggledSaveAs);
 }
 
-double SaveDataCfg::saveTiffScaleMin() const { return numberOf(TiffScaleMin); }
-double SaveDataCfg::saveTiffScaleMax() const { return numberOf(TiffScaleMax); }
+double SaveDataCfg::saveTiffScaleMin() const
+{
+    return numberOf(TiffScaleMin);
+}
+double SaveDataCfg::saveTiffScaleMax() const
+{
+    return numberOf(TiffScaleMax);
+}
 
-void SaveDataCfg::setSaveTiffScaleMin(double min) { TiffScaleMin->setText(QString::number(min, 'g', 6)); }
-void SaveDataCfg::setSaveTiffScaleMax(double max) { TiffScaleMax->setText(QString::number(max, 'g', 6)); }
+void SaveDataCfg::setSaveTiffScaleMin(double min)
+{
+    TiffScaleMin->setText(QString::number(min, 'g', 6));
+}
+void SaveDataCfg::setSaveTiffScaleMax(double max)
+{
+    TiffScaleMax->setText(QString::number(max, 'g', 6));
+}
 
 void SaveDataCfg::toggledSaveAs(bool f)
 {

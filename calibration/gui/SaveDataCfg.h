@@ -5,16 +5,17 @@
 
 // The save-configuration window: TIFF or text for saved result maps, and the options of
 // each. It keeps no state of its own; the savers read its widgets when they run.
-class SaveDataCfg : public QFrame, public Ui_SaveDataCfg {
+class SaveDataCfg : public QFrame, public Ui_SaveDataCfg
+{
     Q_OBJECT
-public:
+  public:
     explicit SaveDataCfg(QWidget *parent = nullptr);
 
     // The scale fields as numbers, 0 when a field holds none.
     double saveTiffScaleMin() const;
     double saveTiffScaleMax() const;
 
-public slots:
+  public slots:
     void setSaveAsTiff() { SaveAsTiff->setChecked(true); }
     void setSaveAsText() { SaveAsTextData->setChecked(true); }
     void setSaveTiffScaleFixed(bool f) { TiffFixedScale->setChecked(f); }
@@ -26,10 +27,10 @@ public slots:
     void setSaveTextAsXYVal() { DataXYVal->setChecked(true); }
     void setSaveTextAsValValVal() { DataValValVal->setChecked(true); }
 
-private slots:
+  private slots:
     void toggledSaveAs(bool f);
 
-private:
+  private:
     QButtonGroup separators;
     QButtonGroup layouts;
 };

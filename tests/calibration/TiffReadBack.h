@@ -8,7 +8,7 @@
 struct TiffReadBack {
     bool ok = false;
     int width = 0, height = 0, bits = 0;
-    QVector<quint16> values;   // row-major
+    QVector<quint16> values; // row-major
 
     explicit TiffReadBack(const QString &name)
     {

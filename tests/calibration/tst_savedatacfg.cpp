@@ -1,12 +1,13 @@
-#include <QtTest>
 #include "calibration/gui/SaveDataCfg.h"
+#include <QtTest>
 
 // The save-configuration window: what the user sees first, the two exclusive pairs of text
 // options, the frames that follow the TIFF/text choice and the scale fields.
-class TestSaveDataCfg : public QObject {
+class TestSaveDataCfg : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void defaults()
     {
         SaveDataCfg c;

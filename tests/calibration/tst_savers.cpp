@@ -1,14 +1,15 @@
-#include <QtTest>
 #include "TiffReadBack.h"
 #include "analysis/Analyzed2DRes.h"
 #include "calibration/Savers.h"
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QtTest>
 
 // The file side of the savers: names, pictures, the information file, result maps as TIFF,
 // the linear-combination pictures, per-point spectra files and the flat and dark frames.
-class TestSavers : public QObject {
+class TestSavers : public QObject
+{
     Q_OBJECT
     QTemporaryDir dir;
 
@@ -49,17 +50,21 @@ class TestSavers : public QObject {
         return img;
     }
 
-private slots:
+  private slots:
     void numberedNames_data()
     {
         QTest::addColumn<QString>("fname");
         QTest::addColumn<int>("ext");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("suffix replaced") << "/d/map.txt" << 1 << "dat" << "/d/map-1.dat";
-        QTest::newRow("no suffix") << "/d/m" << 0 << "tif" << "/d/m-0.tif";
-        QTest::newRow("placeholders kept") << "/d/a%1b%2.tif" << 2 << "tif" << "/d/a%1b%2-2.tif";
-        QTest::newRow("last dot splits") << "/d/a.b.c" << 3 << "dat" << "/d/a.b-3.dat";
+        QTest::newRow("suffix replaced") << "/d/map.txt" << 1 << "dat"
+                                         << "/d/map-1.dat";
+        QTest::newRow("no suffix") << "/d/m" << 0 << "tif"
+                                   << "/d/m-0.tif";
+        QTest::newRow("placeholders kept") << "/d/a%1b%2.tif" << 2 << "tif"
+                                           << "/d/a%1b%2-2.tif";
+        QTest::newRow("last dot splits") << "/d/a.b.c" << 3 << "dat"
+                                         << "/d/a.b-3.dat";
     }
     void numberedNames()
     {
@@ -153,10 +158,12 @@ private slots:
         QTest::addColumn<QList<QPoint>>("pixels");
         QTest::addColumn<QList<int>>("values");
         // Point (j, i) holds j + i.
-        QTest::newRow("as analysed") << true << 20 << 8 << QList<QPoint>{{0, 0}, {1, 0}, {4, 0}, {3, 2}, {19, 7}}
+        QTest::newRow("as analysed") << true << 20 << 8
+                                     << QList<QPoint>{{0, 0}, {1, 0}, {4, 0}, {3, 2}, {19, 7}}
                                      << QList<int>{0, 6553, 26214, 32767, 65535};
         // Every pixel of a point's block holds its value; outside the area 0.
-        QTest::newRow("image size") << false << 120 << 64 << QList<QPoint>{{0, 0}, {12, 22}, {17, 22}, {16, 31}, {119, 63}}
+        QTest::newRow("image size") << false << 120 << 64
+                                    << QList<QPoint>{{0, 0}, {12, 22}, {17, 22}, {16, 31}, {119, 63}}
                                     << QList<int>{0, 0, 6553, 19660, 0};
     }
     void mapAsTiff()
@@ -188,7 +195,7 @@ private slots:
     {
         const QString path = dir.filePath("none.tif");
         QVERIFY(!Savers::saveMapAsTiff(path, nullptr, true, true, 0, 1));
-        Analyzed2DRes empty("e");   // never given a grid: no values
+        Analyzed2DRes empty("e"); // never given a grid: no values
         QVERIFY(!Savers::saveMapAsTiff(path, &empty, false, true, 0, 1));
         QVERIFY(!QFile::exists(path));
         Analyzed2DRes m("m");
@@ -208,7 +215,7 @@ private slots:
                 m.setData(1, 1, 0, 0, 2.0);
                 m.genImg();
             }
-        maps[2][1].setAnalyzeCond(c);   // a map never rendered since its grid was set
+        maps[2][1].setAnalyzeCond(c); // a map never rendered since its grid was set
         QList<Savers::LcfRowMaps> rows;
         for (int r = 0; r < 3; ++r) {
             Savers::LcfRowMaps row;
@@ -220,7 +227,8 @@ private slots:
         }
         QTemporaryDir out;
         const QStringList written = Savers::saveAllLcfImages(out.filePath("m.png"), rows);
-        QCOMPARE(written, (QStringList{out.filePath("m-0-0.png"), out.filePath("m-2-0.png"), out.filePath("m-0-1.png")}));
+        QCOMPARE(written, (QStringList{out.filePath("m-0-0.png"), out.filePath("m-2-0.png"),
+                                       out.filePath("m-0-1.png")}));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 3);
         QCOMPARE(QImage(written.first()).size(), QSize(4, 3));
     }
@@ -236,20 +244,35 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::newRow("normalised") << int(Savers::SpectraKind::Normalized) << 2 << 2
-            << QStringList{"# Quorvex Save Normalized Xafs Spectra 1.0", "# X-Range (x0, x1), steps : 10 110 20",
-                           "# Y-Range (y0, y1), steps : 20 60 8", "# Full Width, Height      : 120 64",
-                           "# Bin Half Width, Height  : 2 2", "# Step dX, dY             : 5 5", "# End of Header"}
-            << 160 << "12 22 6 8900 34 8900.5 1e+06" << "107 57 53.5 8900 164 8900.5 1e+06";
+                                    << QStringList{"# Quorvex Save Normalized Xafs Spectra 1.0",
+                                                   "# X-Range (x0, x1), steps : 10 110 20",
+                                                   "# Y-Range (y0, y1), steps : 20 60 8",
+                                                   "# Full Width, Height      : 120 64",
+                                                   "# Bin Half Width, Height  : 2 2",
+                                                   "# Step dX, dY             : 5 5",
+                                                   "# End of Header"}
+                                    << 160 << "12 22 6 8900 34 8900.5 1e+06"
+                                    << "107 57 53.5 8900 164 8900.5 1e+06";
         QTest::newRow("absorption") << int(Savers::SpectraKind::RawXafs) << 3 << 1
-            << QStringList{"# Quorvex Save Raw Xafs Spectra 1.0", "# X-Range (x0, x1), steps : 10 110 14",
-                           "# Y-Range (y0, y1), steps : 20 60 13", "# Full Width, Height      : 120 64",
-                           "# Bin Half Width, Height  : 3 1", "# Step dX, dY             : 7 3", "# End of Header"}
-            << 14 * 13 << "13 21 6.5 8900 34 8900.5 1e+06" << "104 57 52 8900 161 8900.5 1e+06";
+                                    << QStringList{"# Quorvex Save Raw Xafs Spectra 1.0",
+                                                   "# X-Range (x0, x1), steps : 10 110 14",
+                                                   "# Y-Range (y0, y1), steps : 20 60 13",
+                                                   "# Full Width, Height      : 120 64",
+                                                   "# Bin Half Width, Height  : 3 1",
+                                                   "# Step dX, dY             : 7 3",
+                                                   "# End of Header"}
+                                    << 14 * 13 << "13 21 6.5 8900 34 8900.5 1e+06"
+                                    << "104 57 52 8900 161 8900.5 1e+06";
         QTest::newRow("raw counts") << int(Savers::SpectraKind::Raw) << 2 << 2
-            << QStringList{"# Quorvex Save Raw Spectra 1.0", "# X-Range (x0, x1), steps : 10 110 20",
-                           "# Y-Range (y0, y1), steps : 20 60 8", "# Full Width, Height      : 120 64",
-                           "# Bin Half Width, Height  : 2 2", "# Step dX, dY             : 5 5", "# End of Header"}
-            << 160 << "12 22 8900 34 8900.5 1e+06" << "107 57 8900 164 8900.5 1e+06";
+                                    << QStringList{"# Quorvex Save Raw Spectra 1.0",
+                                                   "# X-Range (x0, x1), steps : 10 110 20",
+                                                   "# Y-Range (y0, y1), steps : 20 60 8",
+                                                   "# Full Width, Height      : 120 64",
+                                                   "# Bin Half Width, Height  : 2 2",
+                                                   "# Step dX, dY             : 5 5",
+                                                   "# End of Header"}
+                                    << 160 << "12 22 8900 34 8900.5 1e+06"
+                                    << "107 57 8900 164 8900.5 1e+06";
     }
     void eachSpectra()
     {
@@ -267,8 +290,8 @@ private slots:
             p.pairs = {{8900, double(x + y)}, {8900.5, 1e6}};
             return p;
         };
-        const QString path = Savers::saveEachSpectra(dir.filePath("s.txt"), Savers::SpectraKind(kind),
-                                                     scanOfArea(xw, yw), at);
+        const QString path =
+            Savers::saveEachSpectra(dir.filePath("s.txt"), Savers::SpectraKind(kind), scanOfArea(xw, yw), at);
         QCOMPARE(path, dir.filePath("s.dat"));
         const QStringList lines = linesOf(path);
         QCOMPARE(lines.mid(0, 7), header);
@@ -283,13 +306,15 @@ private slots:
                  dir.filePath("t.dat"));
         // A point without a spectrum keeps its line: position only.
         QCOMPARE(linesOf(dir.filePath("t.dat")).at(7), QString("12 22"));
-        QVERIFY(Savers::saveEachSpectra(blockedFolder() + "/s", Savers::SpectraKind::Raw, scanOfArea(), none).isEmpty());
+        QVERIFY(Savers::saveEachSpectra(blockedFolder() + "/s", Savers::SpectraKind::Raw, scanOfArea(), none)
+                    .isEmpty());
     }
 
     void flatDark()
     {
         QTemporaryDir out;
-        QCOMPARE(Savers::saveFlatDark(out.path(), 5, 3), (QStringList{out.filePath("flat.dat"), out.filePath("dark.dat")}));
+        QCOMPARE(Savers::saveFlatDark(out.path(), 5, 3),
+                 (QStringList{out.filePath("flat.dat"), out.filePath("dark.dat")}));
         const TiffReadBack flat(out.filePath("flat.dat")), dark(out.filePath("dark.dat"));
         QVERIFY(flat.ok && dark.ok);
         QCOMPARE(QSize(flat.width, flat.height), QSize(5, 3));
