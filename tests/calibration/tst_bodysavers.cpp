@@ -458,6 +458,27 @@ class TestBodySavers : public QObject
         b.saveConfig()->setSaveAsText();
         b.SaveData->click();
         QCOMPARE(shownDialogFilters(), (QStringList{"Data File (*.dat)", "Any Files (* *.*)"}));
+
+        // A name chosen in a dialog reaches its saver.
+        auto dialogWith = [](const QString &filter) -> _FileDialog * {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<_FileDialog *>(w); d && d->nameFilters().contains(filter))
+                    return d;
+            return nullptr;
+        };
+        load(b, small, smallDir);
+        setViewWindow(b);
+        QTemporaryDir out;
+        _FileDialog *image = dialogWith("Image File (*.png *.jpg)");
+        _FileDialog *spectra = dialogWith("XAFS Spectra (*.dat)");
+        QVERIFY(image && spectra);
+        emit image->fileSelected(out.filePath("i.png"));
+        b.saveConfig()->setSaveAsTiff();
+        b.SaveData->click();
+        emit dialogWith("Tiff File (*.tif)")->fileSelected(out.filePath("m.png"));
+        emit spectra->fileSelected(out.filePath("s"));
+        QCOMPARE(filesIn(out.path()),
+                 (QStringList{"i-cBar.png", "i.info", "i.png", "m-0-cBar.png", "s.dat"}));
     }
 
     // The save-configuration commands set the window and complete with their own ids.
