@@ -70,6 +70,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupAnalyzer2();
     setupSaveDialogs();
     setupSpectraSaveDialog();
+    setupSavers();
     setupStats();
     setupStacksAndDisplay();
 

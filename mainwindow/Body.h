@@ -3,6 +3,7 @@
 #include "analysis/Analyzed2DRes.h"
 #include "batch/BatchCmds.h"
 #include "batch/CmdLine.h"
+#include "calibration/Savers.h"
 #include "core/FFT.h"
 #include "core/Spectrum.h"
 #include "core/SuggestElm.h"
@@ -21,6 +22,7 @@
 
 class BatchCtrl;
 class BatchDispatcher;
+class SaveDataCfg;
 struct ErrPoints;
 class QCloseEvent;
 class QPainter;
@@ -78,6 +80,10 @@ public:
     // savers call it only for files that were written.
     void sendStarsEvent(const QString &event);
 
+    // Savers
+    SaveDataCfg *saveConfig() const { return saveDataCfg; }
+    // End of savers
+
 signals:
     // Requests to the loaders; generation is the loader's generation when asked.
     void loadI1Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
@@ -133,6 +139,26 @@ public slots:
     void updatePosLbl();
     // End of stacks, display and the spectrum at a point
 
+    // Savers
+    void showSaveDataDialog();
+    void saveData(QString fname);
+    void saveDataAsText(QString fname, int ext);
+    void saveDataAsTiff(QString fname, int ext);
+    void saveDataAsTiff(QString fname, Analyzed2DRes *a2dr, bool asAnalyzed, bool isFixedScale, double min,
+                        double max);
+    void saveImage(QString fname);
+    void saveImageInfo(QString fname);
+    void saveImageWNum(QString fname, QString num);
+    void saveAllImages(QString fname);
+    void saveScreenAs(QString fname);
+    void savedXafsData(QString fname);
+    void saveEachSpectrum(QString fname);
+    void saveEachNormalizedXafsSpectrum(QString fname);
+    void saveEachRawXafsSpectrum(QString fname);
+    void saveEachRawSpectrum(QString fname);
+    void saveFlatDark();
+    // End of savers
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -174,6 +200,19 @@ private:
     CmdOutcome execStatsCmd(EX_CMD_ID id, const CmdLine &cmd);
     void execCmdError(const CmdLine &cmd);
     // Command executor end
+
+    // Savers
+    void setupSavers();
+    CmdOutcome execSaverCmd(EX_CMD_ID id, const CmdLine &cmd);
+    // What the savers read of the analysis panel: the map it shows, the reference row shown
+    // and the maps of its linear-combination rows.
+    Analyzed2DRes *shownResultMap() const;
+    int shownReferenceRow() const;
+    QList<Savers::LcfRowMaps> lcfRowsForSaving() const;
+    bool spectraSaveCond(AnalyzeCond &cond) const;
+    void saveEachKind(const QString &fname, Savers::SpectraKind kind);
+    SaveDataCfg *saveDataCfg = nullptr;
+    // End of savers
 
     // Stacks, display and the spectrum at a point
     void setupStacksAndDisplay();

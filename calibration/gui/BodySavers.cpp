@@ -1,0 +1,288 @@
+#include "calibration/Savers.h"
+#include "calibration/gui/SaveDataCfg.h"
+#include "core/FileNames.h"
+#include "core/Globals.h"
+#include "imaging/TiffData.h"
+#include "imaging/gui/_FileDialog.h"
+#include "mainwindow/Body.h"
+#include "views/ColorBar.h"
+#include "views/XafsView.h"
+#include <QDebug>
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
+
+// The main window's savers: result maps as text or TIFF, the visible image with its colour bar
+// and information file, the linear-combination map pictures, the image view with its
+// overlays, per-point spectra and the flat and dark frames. A file is announced on the Stars
+// link only once it was written.
+
+namespace
+{
+// A saver asked for no name saves nothing: an empty name would become a hidden file
+// (".png", "-0.dat") in whatever folder the program runs in.
+bool named(const QString &fname, const char *saver)
+{
+    if (!fname.isEmpty())
+        return true;
+    qDebug() << saver << ": no file name, nothing saved";
+    return false;
+}
+
+// Every event of the savers goes out here, for a file that was written.
+void announce(Body *body, const QString &event)
+{
+    qDebug().noquote() << "saved file announced :" << event;
+    body->sendStarsEvent(event);
+}
+
+QImage colorBarImage()
+{
+    return CurrentColorBar ? CurrentColorBar->pixmap.toImage() : QImage();
+}
+} // namespace
+
+void Body::setupSavers()
+{
+    connect(imageSaveDialog, &QFileDialog::fileSelected, this, &Body::saveImage);
+    saveDataCfg = new SaveDataCfg(nullptr);
+    ownedWindows.append(saveDataCfg);
+    connect(SaveDataCfgB, &QPushButton::clicked, saveDataCfg, &QWidget::show);
+    connect(SaveData, &QPushButton::clicked, this, &Body::showSaveDataDialog);
+    connect(dataSaveDialog, &QFileDialog::fileSelected, this, &Body::saveData);
+    connect(SaveFlatDark, &QPushButton::clicked, this, &Body::saveFlatDark);
+    connect(spectraSaveDialog, &QFileDialog::fileSelected, this, &Body::saveEachSpectrum);
+    connect(spectrumView, &XafsView::saveScreenAs, this, &Body::saveScreenAs);
+    connect(spectrumView, &XafsView::savedXafsData, this, &Body::savedXafsData);
+}
+
+// The analysis panel is not part of this build: no map is shown, no reference row is
+// chosen and there are no linear-combination rows. These three are the only places the
+// savers read the panel.
+Analyzed2DRes *Body::shownResultMap() const
+{
+    return nullptr;
+}
+int Body::shownReferenceRow() const
+{
+    return 0;
+}
+QList<Savers::LcfRowMaps> Body::lcfRowsForSaving() const
+{
+    return {};
+}
+
+void Body::showSaveDataDialog()
+{
+    if (saveDataCfg->SaveAsTiff->isChecked())
+        dataSaveDialog->setNameFilters({tr("Tiff File (*.tif)"), tr("Any Files (* *.*)")});
+    else
+        dataSaveDialog->setNameFilters({tr("Data File (*.dat)"), tr("Any Files (* *.*)")});
+    dataSaveDialog->show();
+}
+
+void Body::saveData(QString fname)
+{
+    const bool asTiff = saveDataCfg->SaveAsTiff->isChecked();
+    qDebug() << (asTiff ? "selected tiff" : "selected text");
+    if (!named(fname, "saveData"))
+        return;
+    const int n = shownReferenceRow();
+    if (asTiff) {
+        saveDataAsTiff(fname, n);
+        const QString bar =
+            addFileNameTag(addFileNameTag(fname, QString::number(n), true), QStringLiteral("cBar"), true);
+        Savers::saveImage(colorBarImage(), bar);
+    } else {
+        saveDataAsText(fname, n);
+    }
+}
+
+void Body::saveDataAsText(QString fname, int ext)
+{
+    if (!named(fname, "saveDataAsText"))
+        return;
+    const QString target = Savers::numberedName(fname, ext, QStringLiteral("dat"));
+    Analyzed2DRes *map = shownResultMap();
+    if (!map) {
+        qDebug() << "saveDataAsText : no map shown, nothing saved";
+        return;
+    }
+    const QString written = map->saveAsText(QFileInfo(target), saveDataCfg->DataCommaSeparated->isChecked(),
+                                            saveDataCfg->DataXYVal->isChecked());
+    if (!written.isEmpty())
+        announce(this, QStringLiteral("SavedDataAsText ") + written);
+}
+
+void Body::saveDataAsTiff(QString fname, int ext)
+{
+    if (!named(fname, "saveDataAsTiff"))
+        return;
+    saveDataAsTiff(Savers::numberedName(fname, ext, QStringLiteral("tif")), shownResultMap(),
+                   saveDataCfg->TiffAsAnalyzed->isChecked(), saveDataCfg->TiffFixedScale->isChecked(),
+                   saveDataCfg->saveTiffScaleMin(), saveDataCfg->saveTiffScaleMax());
+}
+
+void Body::saveDataAsTiff(QString fname, Analyzed2DRes *a2dr, bool asAnalyzed, bool isFixedScale, double min,
+                          double max)
+{
+    if (!named(fname, "saveDataAsTiff"))
+        return;
+    Savers::saveMapAsTiff(fname, a2dr, asAnalyzed, isFixedScale, min, max);
+}
+
+void Body::saveImage(QString fname)
+{
+    if (!named(fname, "saveImage"))
+        return;
+    const QString name = replaceSuffix(fname, QStringLiteral("png"), true, true);
+    const bool written = Savers::saveImage(dispA->visibleImage(), name);
+    Savers::saveImage(colorBarImage(), addFileNameTag(name, QStringLiteral("cBar"), true));
+    if (written)
+        announce(this, QStringLiteral("SavedImage ") + name);
+    saveImageInfo(name);
+}
+
+void Body::saveImageInfo(QString fname)
+{
+    if (!named(fname, "saveImageInfo"))
+        return;
+    Savers::saveImageInfo(fname, QRectF(dispA->viewX, dispA->viewY, dispA->viewW, dispA->viewH));
+}
+
+void Body::saveImageWNum(QString fname, QString num)
+{
+    if (!named(fname, "saveImageWNum"))
+        return;
+    // The tag may come from a batch or a network peer: it names a file, never a folder.
+    if (!Savers::isSafeTag(num)) {
+        qDebug() << "saveImageWNum : tag" << num << "refused, it may not hold '/', '\\' or '..'";
+        return;
+    }
+    saveImage(addFileNameTag(fname, num, true));
+}
+
+void Body::saveAllImages(QString fname)
+{
+    if (!named(fname, "saveAllImages"))
+        return;
+    Savers::saveAllLcfImages(fname, lcfRowsForSaving());
+}
+
+void Body::saveScreenAs(QString fname)
+{
+    if (!named(fname, "saveScreenAs"))
+        return;
+    QPixmap screen(dispA->size());
+    if (screen.isNull()) {
+        qDebug() << "saveScreenAs : the image view has no size, nothing saved";
+        return;
+    }
+    screen.fill(Qt::white);
+    QPainter p(&screen);
+    dispA->drawImage(&p);
+    draw(&p);
+    p.end();
+    const QString name = replaceSuffix(fname, QStringLiteral("png"), false, true);
+    if (Savers::saveImage(screen.toImage(), name))
+        announce(this, QStringLiteral("SavedScreen ") + name);
+}
+
+void Body::savedXafsData(QString fname)
+{
+    qDebug() << "saved xafs data" << fname;
+    if (!fname.isEmpty())
+        announce(this, QStringLiteral("SavedXafsData ") + fname);
+}
+
+// The scan of the per-point spectra: the analysis grid over the selected area (else the
+// view window), blocks of the analyse-bin half sizes tiling it.
+bool Body::spectraSaveCond(AnalyzeCond &cond) const
+{
+    if (i1Frames.isEmpty())
+        return false;
+    const QRectF area = dispA->areaSelected ? QRectF(dispA->selX, dispA->selY, dispA->selW, dispA->selH)
+                                            : QRectF(dispA->viewX, dispA->viewY, dispA->viewW, dispA->viewH);
+    const TiffData *first = i1Frames.first();
+    cond.set(first->width, first->height, analyzeBinW(), analyzeBinH(), area, -1, -1);
+    return true;
+}
+
+void Body::saveEachSpectrum(QString fname)
+{
+    if (SaveAsNormalizedXAFS->isChecked())
+        saveEachNormalizedXafsSpectrum(fname);
+    if (SaveAsRawXAFS->isChecked())
+        saveEachRawXafsSpectrum(fname);
+    if (SaveAsRaw->isChecked())
+        saveEachRawSpectrum(fname);
+}
+
+void Body::saveEachNormalizedXafsSpectrum(QString fname)
+{
+    saveEachKind(fname, Savers::SpectraKind::Normalized);
+}
+void Body::saveEachRawXafsSpectrum(QString fname)
+{
+    saveEachKind(fname, Savers::SpectraKind::RawXafs);
+}
+void Body::saveEachRawSpectrum(QString fname)
+{
+    saveEachKind(fname, Savers::SpectraKind::Raw);
+}
+
+void Body::saveEachKind(const QString &fname, Savers::SpectraKind kind)
+{
+    if (!named(fname, "saveEachSpectrum"))
+        return;
+    AnalyzeCond cond;
+    if (!spectraSaveCond(cond)) {
+        qDebug() << "saveEachSpectrum : no image loaded, nothing saved";
+        return;
+    }
+    const int hw = viewBinW(), vh = viewBinH();
+    const int fitKind = backgroundKind();
+    const SuggestElm se = currentSuggestElm();
+    using Savers::PointSpectrum;
+    Savers::PointSpectrumAt at;
+    switch (kind) {
+    case Savers::SpectraKind::Normalized:
+        at = [&](int x, int y) {
+            PointSpectrum p;
+            p.shift = energyShiftAt(x, y);
+            const XafsSpectrum xs(xafsSpectrumAt(x, y, hw, vh), QStringLiteral("Body-SaveEach"), fitKind,
+                                  p.shift, se);
+            const QList<QPointF> &norm = xs.doubleNormalizedPostBase.points;
+            p.pairs.reserve(xs.size());
+            for (int k = 0; k < xs.size(); ++k)
+                p.pairs.append({xs.x(k), k < norm.size() ? norm.at(k).y() : 0.0});
+            return p;
+        };
+        break;
+    case Savers::SpectraKind::RawXafs:
+        at = [&](int x, int y) {
+            PointSpectrum p;
+            p.shift = energyShiftAt(x, y);
+            const Spectrum s = xafsSpectrumAt(x, y, hw, vh);
+            for (int k = 0; k < s.size(); ++k)
+                p.pairs.append({s.x(k), s.y(k)});
+            return p;
+        };
+        break;
+    case Savers::SpectraKind::Raw:
+        at = [&](int x, int y) {
+            PointSpectrum p;
+            const Spectrum s = rawSpectrumAt(x, y, hw, vh);
+            for (int k = 0; k < s.size(); ++k)
+                p.pairs.append({s.x(k), s.y(k)});
+            return p;
+        };
+        break;
+    }
+    Savers::saveEachSpectra(fname, kind, cond, at);
+}
+
+void Body::saveFlatDark()
+{
+    Savers::saveFlatDark(QDir::currentPath(), imgW, imgH);
+}

@@ -1,0 +1,116 @@
+#include "support/ProgramRun.h"
+#include "support/SyntheticStack.h"
+#include "support/TestSupport.h"
+#include <QDir>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The real program run headless from a batch that loads a stack, browses it, saves the
+// visible image (plain and numbered), sets every save option, saves data and the cursor
+// spectrum with its screen, and quits. Every file must be there and read back; a numbered
+// tag that leaves the folder saves nothing; no command takes the error path.
+class TestSaversRun : public QObject
+{
+    Q_OBJECT
+    QString bin;
+
+    static QStringList linesOf(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        bin = ProgramRun::programPath();
+        if (bin.isEmpty())
+            QSKIP("QUORVEX_BIN does not name the program");
+    }
+
+    void saveFromABatch()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data"), out = dir.filePath("out");
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(out));
+        SyntheticStack::Params p;
+        p.width = 32;
+        p.height = 16;
+        p.energyCount = 41;
+        p.energyStep = 5;
+        const SyntheticStack stack(p);
+        QVERIFY(stack.write(data));
+
+        const QString o = "\"" + out + "/";
+        const QStringList lines = {
+            "Use_I0 1",
+            "set_band_w 2",
+            "set_band_h 2",
+            "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard(),
+            "load_I0_files_of_pattern NEW $DataRoot$/ " + stack.i0Wildcard(),
+            "seek_image 3",
+            "select_region 4 2 20 12",
+            "zoom_in",
+            "move_position 10 6",
+            "save_image " + o + "a\"",
+            "save_image_w_num " + o + "a.png\" 7",
+            "save_image_w_num " + o + "a.png\" ../evil",
+            "saveDataCfg_show_window",
+            "saveDataCfg_save_as_text",
+            "saveDataCfg_text_as_ssv",
+            "saveDataCfg_text_as_vals",
+            "saveDataCfg_text_as_csv",
+            "saveDataCfg_text_as_xyz",
+            "saveDataCfg_save_as_tiff",
+            "saveDataCfg_tiff_fix_scale 1",
+            "saveDataCfg_tiff_scale_min 0",
+            "saveDataCfg_tiff_scale_max 1234567",
+            "saveDataCfg_tiff_as_analyzed 1",
+            "save_data " + o + "m.png\"",
+            "save_data_as_tiff " + o + "m.tif\"",
+            "save_all_images " + o + "l.png\"",
+            "save_spectra " + o + "p.dat\"",
+            "quit",
+        };
+        QVERIFY(TestSupport::writeTextFile(dir.filePath("run.bat"), lines.join('\n').toUtf8() + "\n"));
+        const ProgramRun::Result r = ProgramRun::run(
+            bin, {"-e", "-c", dir.filePath("none.cfg"), "-d", data, "-b", dir.filePath("run.bat"), "-x"},
+            dir.path(), 120000);
+        QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
+        QCOMPARE(r.exitCode, 0);
+        // The executor writes this debug line for every command on its error path.
+        QVERIFY2(!r.output.contains("cmd \""), qPrintable(r.output.right(3000)));
+
+        const QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
+        const QStringList expected = {"a-7-cBar.png", "a-7.info",         "a-7.png",
+                                      "a-cBar.png",   "a.info",           "a.png",
+                                      "m-0-cBar.png", "p-10-6-2x2-T.dat", "p-10-6-2x2.png"};
+        for (const QString &f : expected)
+            QVERIFY2(files.contains(f), qPrintable(f + " missing; written: " + files.join(' ')));
+        QVERIFY2(QDir(dir.path()).entryList({"*evil*"}, QDir::Files).isEmpty(), "a refused tag wrote a file");
+        QVERIFY(QDir(out).entryList({"*evil*"}, QDir::Files).isEmpty());
+
+        // The zoomed view window is the selected area: pixels 4..20 x 2..12, both ends in.
+        for (const char *f : {"a.png", "a-7.png"})
+            QCOMPARE(QImageReader(out + "/" + QLatin1String(f)).size(), QSize(17, 11));
+        QCOMPARE(QImageReader(out + "/a-cBar.png").size(), QSize(20, 600));
+        QCOMPARE(QImageReader(out + "/m-0-cBar.png").size(), QSize(20, 600));
+        QVERIFY(QImageReader(out + "/p-10-6-2x2.png").canRead());
+        QCOMPARE(linesOf(out + "/a.info"),
+                 (QStringList{"###Quorvex::ImgInfo", "VIEWING Xs          : \t4", "VIEWING Ys          : \t2",
+                              "VIEWING Xe          : \t20", "VIEWING Ye          : \t12"}));
+        QVERIFY(linesOf(out + "/p-10-6-2x2-T.dat").size() > p.energyCount);
+
+        for (const QString &event :
+             {"SavedImage " + out + "/a.png", "SavedImage " + out + "/a-7.png",
+              "SavedXafsData " + out + "/p-10-6-2x2-T.dat", "SavedScreen " + out + "/p-10-6-2x2.png"})
+            QVERIFY2(r.output.contains("saved file announced : " + event), qPrintable(event));
+        QVERIFY(!r.output.contains("SavedDataAsText"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaversRun)
+#include "tst_saversrun.moc"
