@@ -68,6 +68,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupSpectraSaveDialog();
     setupStats();
     setupStacksAndDisplay();
+    setupCTLink();
 
     connect(SelectBG, &QPushButton::clicked, &bgFileSelect, &QWidget::show);
     connect(ShowBG, &QPushButton::clicked, &bgView, &QWidget::show);
