@@ -4,6 +4,7 @@
 #include "core/TextItems.h"
 #include <QDebug>
 #include <QMetaObject>
+#include <utility>
 
 namespace {
 // Lines worked in one turn of the batch thread before it returns to its event loop, so
@@ -39,6 +40,10 @@ void BatchDispatcher::startBatch(const QStringList &cmdList)
 
 void BatchDispatcher::batchStopSlot()
 {
+    if (running)
+        emit listDone(queue);
+    for (const QStringList &l : std::as_const(pending))
+        emit listDone(l);
     line = 0;
     queue.clear();
     pending.clear();
@@ -61,11 +66,14 @@ void BatchDispatcher::finishBatchExec(int id)
 
 void BatchDispatcher::batchExecEnd()
 {
+    const bool wasRunning = running;
+    const QStringList done = std::exchange(queue, QStringList());
     line = 0;
-    queue.clear();
     running = false;
     emit Log(QStringLiteral("end"));
     emit batchExecEndSig();
+    if (wasRunning)
+        emit listDone(done);
     if (!pending.isEmpty())
         startBatch(pending.takeFirst());
 }

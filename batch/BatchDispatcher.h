@@ -24,6 +24,8 @@ signals:
     void execCmdSig(CmdLine cmd, bool inRem);
     void Log(const QString &Log);
     void batchExecEndSig();
+    // Once for every list handed over: when it has ended, or when Stop dropped it.
+    void listDone(const QStringList &list);
 
 public slots:
     void doDispatchCmds(const QStringList &cmdList);

@@ -73,6 +73,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupSavers();
     setupStats();
     setupStacksAndDisplay();
+    setupCTLink();
 
     connect(SelectBG, &QPushButton::clicked, &bgFileSelect, &QWidget::show);
     connect(ShowBG, &QPushButton::clicked, &bgView, &QWidget::show);

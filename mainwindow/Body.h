@@ -11,6 +11,7 @@
 #include "imaging/gui/SelectImgDialog.h"
 #include "imaging/LoadTiff.h"
 #include "imaging/gui/XafsFileSelect.h"
+#include "network/CTLink.h"
 #include "ui_Body.h"
 #include "views/Stats.h"
 #include "views/XafsView.h"
@@ -83,6 +84,10 @@ public:
     // Savers
     SaveDataCfg *saveConfig() const { return saveDataCfg; }
     // End of savers
+
+    // TCP command server
+    CTLink &commandServer() { return ctLink; }
+    // End of TCP command server
 
 signals:
     // Requests to the loaders; generation is the loader's generation when asked.
@@ -190,6 +195,9 @@ private:
     void setupSaveDialogs();
     void setupSpectraSaveDialog();
     void setupStats();
+    // TCP command server
+    void setupCTLink();
+    // End of TCP command server
     int boundedBin(const QLineEdit *field, int imageSize) const;
     // Command executor
     enum class CmdOutcome { NoCase, Done, HandedOn };
@@ -275,6 +283,9 @@ private:
     bool highlightOn = false;
     double highlightMin = 0, highlightMax = 1.0;
     bool useStars = true;
+    // TCP command server
+    CTLink ctLink;
+    // End of TCP command server
     bool inShowXafsSpectrum = false;
     // Set by the destructor: slots reached by events still queued for the window only
     // release what they carry.

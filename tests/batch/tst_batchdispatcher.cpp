@@ -277,6 +277,35 @@ private slots:
         QCOMPARE(r.text(), QStringLiteral("seek_image : 1\nendseek_image : 2\nendecho threeend"));
     }
 
+    // Every list handed over is announced once, as handed over, when it ends (by ":end" or
+    // by running out of lines) or when Stop drops it, running or waiting.
+    void listNotices()
+    {
+        Rig r;
+        QList<QStringList> done;
+        QObject::connect(&r.d, &BatchDispatcher::listDone, &r.d,
+                         [&done](const QStringList &l) { done << l; });
+        const QStringList a{"seek_image 1", ":end", "seek_image 9"}, b{"seek_image 2"};
+        QVERIFY(r.run(a));
+        QVERIFY(r.run(b));
+        QCOMPARE(done, (QList<QStringList>{a, b}));
+        r.d.batchExecEnd();   // while idle: no list ends
+        QCOMPARE(done.size(), 2);
+
+        done.clear();
+        r.ex.autoReply = false;
+        const QStringList c{"seek_image 3", ":end"}, d{"seek_image 4", ":end"}, e{":echo e", ":end"};
+        r.d.doDispatchCmds(c);
+        QTRY_COMPARE(r.ex.cmds.size(), 3);
+        r.d.doDispatchCmds(d);
+        r.d.doDispatchCmds(e);
+        QVERIFY(done.isEmpty());
+        r.d.batchStopSlot();
+        QCOMPARE(done, (QList<QStringList>{c, d, e}));
+        r.d.batchStopSlot();   // nothing left to drop
+        QCOMPARE(done.size(), 3);
+    }
+
     // Long runs of lines that hand nothing over neither exhaust the stack nor block Stop.
     void longRuns()
     {

@@ -1,0 +1,12 @@
+#include "batch/BatchDispatcher.h"
+#include "mainwindow/Body.h"
+
+// The command port's requests reach the batch through the main window's remote entry; the
+// dispatcher tells it when each forwarded list has ended.
+void Body::setupCTLink()
+{
+    connect(&ctLink, &CTLink::askBatchExecRaw, this, &Body::askedBatchExecRaw);
+    connect(&ctLink, &CTLink::askBatchExec, this, &Body::askedBatchExec);
+    connect(this, &Body::finishBatchExec, &ctLink, &CTLink::finishBatchExecSlot);
+    connect(batchDispatcher, &BatchDispatcher::listDone, &ctLink, &CTLink::batchListDone);
+}
