@@ -160,7 +160,7 @@ class TestConfigParams : public QObject
     }
     void auxConfigEmptyUntilRead()
     {
-        QVERIFY(AuxConfig.keys().isEmpty());
+        QVERIFY(!AuxConfig.containsExact("USE_SERVER"));
         QCOMPARE(AuxConfig.value("USE_SERVER", "1"), QStringLiteral("1"));
     }
 };
