@@ -66,6 +66,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupAnalyzer2();
     setupSaveDialogs();
     setupSpectraSaveDialog();
+    setupImgProc();
     setupStats();
     setupStacksAndDisplay();
 
@@ -98,6 +99,7 @@ Body::~Body()
     i1LoaderThread = nullptr;
     delete i0LoaderThread;
     i0LoaderThread = nullptr;
+    imgProc.setData(nullptr);
     clearTiffDataList(i1Frames);
     clearTiffDataList(i0Frames);
     delete darkFrame;
