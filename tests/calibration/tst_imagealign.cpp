@@ -1,8 +1,8 @@
-#include <QtTest>
 #include "calibration/ImageAlign.h"
 #include "core/ColorMaps.h"
 #include "imaging/TiffData.h"
 #include "support/TiffFixtures.h"
+#include <QtTest>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -11,10 +11,10 @@ using namespace ImageAlign;
 
 Q_DECLARE_METATYPE(ProcImage)
 
-namespace {
+namespace
+{
 // A frame of the given pixel type filled by f(x, y).
-template <typename F>
-TiffData *frameOf(PixelType type, int w, int h, F f)
+template <typename F> TiffData *frameOf(PixelType type, int w, int h, F f)
 {
     auto *d = new TiffData;
     d->width = w;
@@ -63,11 +63,12 @@ ProcImage binaryOfFrame(const TiffData &f)
     const ProcImage e = edgeImage(f);
     return binaryImage(e, thresholdOfSlider(100, e.minimum, e.maximum));
 }
-}
+} // namespace
 
-class TestImageAlign : public QObject {
+class TestImageAlign : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { makeColorTables(); }
 
     // Outside neighbours count 0, so a flat frame has edges only on its border.
@@ -112,12 +113,13 @@ private slots:
         QCOMPARE(r.at(0, 1), 3.0);
         QCOMPARE(r.at(1, 1), 6.0);
         QCOMPARE(r.at(2, 1), 6.0);
-        QCOMPARE(r.at(3, 1), 6.0);   // 0 - 3 * 2
+        QCOMPARE(r.at(3, 1), 6.0); // 0 - 3 * 2
         // Row 0: Gy = -(v(x - 1) + v(x) + v(x + 1)) of row 1; Gx over two rows.
-        QCOMPARE(r.at(1, 0), 4.0);   // Gx = 2 * (2 - 0) = 4, Gy = 0 + 1 + 2 = 3
-        QCOMPARE(r.at(3, 0), 5.0);   // Gx = -2 * 2 = -4, Gy = 2 + 3 = 5
+        QCOMPARE(r.at(1, 0), 4.0); // Gx = 2 * (2 - 0) = 4, Gy = 0 + 1 + 2 = 3
+        QCOMPARE(r.at(3, 0), 5.0); // Gx = -2 * 2 = -4, Gy = 2 + 3 = 5
 
-        std::unique_ptr<TiffData> dot(frameOf(Float32, 3, 3, [](int x, int y) { return x == 1 && y == 1 ? 10 : 0; }));
+        std::unique_ptr<TiffData> dot(
+            frameOf(Float32, 3, 3, [](int x, int y) { return x == 1 && y == 1 ? 10 : 0; }));
         const ProcImage d = edgeImage(*dot);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x)
@@ -205,8 +207,8 @@ private slots:
         // rc: (0,0)*(0,1)=0 (1,0)*(1,1)=1 (2,0)*(2,1)=0 (0,1)*(0,2)=0 (1,1)*(1,2)=0 (2,1)*(2,2)=0
         // rr rows 0..1 = 3; cc rows 1..2 = 3 -> 1/3.
         QTest::newRow("one up") << a << a << qint64(0) << qint64(-1) << 1.0 / 3.0;
-        QTest::newRow("empty reference") << imageOf(2, 1, {0, 0}) << imageOf(2, 1, {1, 1}) << qint64(0) << qint64(0)
-                                         << 0.0;
+        QTest::newRow("empty reference")
+            << imageOf(2, 1, {0, 0}) << imageOf(2, 1, {1, 1}) << qint64(0) << qint64(0) << 0.0;
         const qint64 big = std::numeric_limits<int>::max();
         QTest::newRow("int max") << a << a << big << big << 0.0;
         QTest::newRow("int min") << a << a << -big - 1 << -big - 1 << 0.0;
@@ -237,7 +239,7 @@ private slots:
             QVERIFY(b.rr == b.cc && b.rc == b.rr);
         }
         QCOMPARE(overlap(large, small, Shift{0, 0}).rc, 4.0);
-        QCOMPARE(overlap(small, large, Shift{-4, -2}).rc, 2.0);   // only column 0 has a source
+        QCOMPARE(overlap(small, large, Shift{-4, -2}).rc, 2.0); // only column 0 has a source
     }
 
     // A drifted copy of a blob frame: the search from (0, 0) finds the shift that lines it
@@ -347,7 +349,7 @@ private slots:
     void copyRecomputesRange()
     {
         ProcImage a = imageOf(2, 2, {1, 0, 0, 1});
-        a.minimum = 7;   // stale on purpose
+        a.minimum = 7; // stale on purpose
         ProcImage b;
         QCOMPARE(b.minimum, DBL_MAX);
         QCOMPARE(b.maximum, -DBL_MAX);
@@ -358,7 +360,6 @@ private slots:
         QCOMPARE(b.maximum, 1.0);
     }
 };
-
 
 QTEST_GUILESS_MAIN(TestImageAlign)
 #include "tst_imagealign.moc"
