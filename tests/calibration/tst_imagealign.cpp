@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tiffio.h>
 
 using namespace ImageAlign;
 
@@ -32,7 +33,9 @@ template <typename F> TiffData *frameOf(PixelType type, int w, int h, F f)
                 r[x] = quint32(f(x, y));
             d->rows.append(r);
         } else {
-            auto *r = new quint16[size_t(w)];
+            // TIFF rows are freed the way libtiff allocates them.
+            auto *r = type == TiffU16 ? static_cast<quint16 *>(_TIFFmalloc(tmsize_t(sizeof(quint16)) * w))
+                                      : new quint16[size_t(w)];
             for (int x = 0; x < w; ++x)
                 r[x] = quint16(f(x, y));
             d->rows.append(r);
