@@ -21,13 +21,20 @@ void Body::giveProcData()
     imgProc.setData(k >= 0 && k < int(i1Frames.size()) ? i1Frames.at(k) : nullptr);
 }
 
+// The shift belongs to the frame the panel worked on. While it processes frames that is the
+// last I1 frame shown, which is not always the selected one: a frame shown as it arrives
+// comes before its selection, and a frame number typed in does not select.
 void Body::setImgShift(int dx, int dy)
 {
-    const int k = SelectI1Files->Selected->currentIndex();
-    if (k < 0 || k >= int(i1Frames.size()))
-        return;
-    i1Frames.at(k)->shiftX = dx;
-    i1Frames.at(k)->shiftY = dy;
+    TiffData *f = imgProc.EdgeDetect->isChecked() ? imgProc.frame() : nullptr;
+    if (!f || !i1Frames.contains(f)) {
+        const int k = SelectI1Files->Selected->currentIndex();
+        if (k < 0 || k >= int(i1Frames.size()))
+            return;
+        f = i1Frames.at(k);
+    }
+    f->shiftX = dx;
+    f->shiftY = dy;
 }
 
 void Body::clearAllShifts()

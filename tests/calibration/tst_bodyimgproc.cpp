@@ -118,6 +118,42 @@ class TestBodyImgProc : public QObject
             QCOMPARE(shiftOf(f), QPoint(0, 0));
     }
 
+    // Frames shown as they arrive are aligned as they arrive, each with its own shift (the
+    // frame is shown before it is selected).
+    void alignsFramesAsTheyArrive()
+    {
+        Body b;
+        ImgProc &p = b.imageProcessor();
+        load(b, i1);
+        QTest::ignoreMessage(QtDebugMsg, "no ref bin image");
+        p.EdgeDetect->setChecked(true);
+        b.sliderMoved(0);
+        p.SetRef->click();
+        b.SelectI1Files->addSetup.ShowLatest->setChecked(true);
+        load(b, i1);
+        const QList<TiffData *> &stack = b.i1Stack();
+        QCOMPARE(stack.size(), drift.size());
+        for (int k = 0; k < drift.size(); ++k)
+            QCOMPARE(shiftOf(stack.at(k)), drift.at(k));
+    }
+
+    // A typed frame number shows a frame without selecting it; the shift goes to that frame.
+    void alignsTypedFrameNumber()
+    {
+        Body b;
+        ImgProc &p = b.imageProcessor();
+        load(b, i1);
+        QTest::ignoreMessage(QtDebugMsg, "no ref bin image");
+        p.EdgeDetect->setChecked(true);
+        b.sliderMoved(0);
+        p.SetRef->click();
+        b.ImgNo->setText("2");
+        emit b.ImgNo->editingFinished();
+        QCOMPARE(b.SelectI1Files->Selected->currentIndex(), 0);
+        QCOMPARE(shiftOf(b.i1Stack().at(2)), drift.at(2));
+        QCOMPARE(shiftOf(b.i1Stack().at(0)), QPoint(0, 0));
+    }
+
     // While I0 frames are shown the panel keeps its I1 frame, so a shift it finds never goes
     // to an I1 frame from an I0 picture.
     void onlyI1FramesReachThePanel()
