@@ -71,6 +71,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupSaveDialogs();
     setupSpectraSaveDialog();
     setupSavers();
+    setupImgProc();
     setupStats();
     setupStacksAndDisplay();
     setupCTLink();
@@ -104,6 +105,7 @@ Body::~Body()
     i1LoaderThread = nullptr;
     delete i0LoaderThread;
     i0LoaderThread = nullptr;
+    imgProc.setData(nullptr);
     clearTiffDataList(i1Frames);
     clearTiffDataList(i0Frames);
     delete darkFrame;

@@ -4,6 +4,7 @@
 #include "batch/BatchCmds.h"
 #include "batch/CmdLine.h"
 #include "calibration/Savers.h"
+#include "calibration/gui/ImgProc.h"
 #include "core/FFT.h"
 #include "core/Spectrum.h"
 #include "core/SuggestElm.h"
@@ -76,6 +77,10 @@ public:
     const XafsSpectrum &totalI0OfI1() const { return totalI0ofI1; }
     Analyzed2DRes &energyShiftMap() { return eShiftMap; }
     // End of stacks, display and the spectrum at a point
+
+    // Image alignment
+    ImgProc &imageProcessor() { return imgProc; }
+    // End of image alignment
 
     // Announces a written file or a spectrum ("<event word> <text>") on the Stars link; the
     // savers call it only for files that were written.
@@ -164,6 +169,12 @@ public slots:
     void saveFlatDark();
     // End of savers
 
+    // Image alignment
+    void giveProcData();
+    void setImgShift(int dx, int dy);
+    void clearAllShifts();
+    // End of image alignment
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -242,6 +253,10 @@ private:
     bool moveCurrentPoint(const QString &xs, const QString &ys, bool asDouble);
     // End of stacks, display and the spectrum at a point
 
+    // Image alignment
+    void setupImgProc();
+    // End of image alignment
+
     QThread *i1LoaderThread = nullptr, *i0LoaderThread = nullptr;
     LoadTiff *i1Loader = nullptr, *i0Loader = nullptr;
     QList<TiffData *> i1Frames, i0Frames;
@@ -271,6 +286,7 @@ private:
     QThread *batchThread = nullptr;
     BatchDispatcher *batchDispatcher = nullptr;
     BatchCtrl *batchCtrl = nullptr;
+    ImgProc imgProc;   // image alignment
     FFT fft;
     XafsFileSelect bgFileSelect;
     XafsSpectrum bgSpectrum;

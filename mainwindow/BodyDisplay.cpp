@@ -73,6 +73,9 @@ void Body::showData(int no)
         return;
     TiffData *f = stack.at(no);
     dispA->showData(f);
+    // The alignment panel shifts I1 frames only, so it never sees an I0 frame.
+    if (&stack == &i1Frames)
+        imgProc.setData(f);
     ImgNo->setToolTip(f->fileName);
     dispA->update();
 }

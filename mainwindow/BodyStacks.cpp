@@ -68,6 +68,7 @@ void Body::emptyI1Stack()
     dispA->overLayer = nullptr;
     SelectI1Files->clearFiles();
     i1Loader->stop();
+    imgProc.setData(nullptr);
     clearTiffDataList(i1Frames);
 }
 
