@@ -1,4 +1,5 @@
 #include "mainwindow/Body.h"
+#include "analysis/gui/Analyzer2.h"
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
 #include "core/PeriodicTable.h"
@@ -66,6 +67,8 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupAnalyzer2();
     setupSaveDialogs();
     setupSpectraSaveDialog();
+    setupFourierA();
+    setupErrPoints();
     setupStats();
     setupStacksAndDisplay();
 
@@ -245,7 +248,14 @@ void Body::loadedI0(TiffData *tiff, int fNo, int totalFiles, int generation)
 
 void Body::setupAnalyzer2()
 {
+    analyzer2 = new Analyzer2(nullptr);
+    ownedWindows.append(analyzer2);
     ShowAnalyzer2->setVisible(ShowAnalyzer2Button);
+    connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2, &QWidget::show);
+    connect(analyzer2, &Analyzer2::startCollectQInfo, this, &Body::startCollectQInfo);
+    connect(this, SIGNAL(doCollectQInfo( const AnalyzeCond & )), analyzer2,
+            SLOT(doCollectQInfo( const AnalyzeCond & )));
+    connect(analyzer2, &Analyzer2::askedDarkCheck, this, &Body::darkCheck);
 }
 
 void Body::setupSaveDialogs()
