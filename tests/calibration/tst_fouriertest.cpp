@@ -1,15 +1,16 @@
-#include <QtTest>
 #include "analysis/AnalyzeCond.h"
 #include "calibration/FourierTest.h"
 #include "core/FFT.h"
 #include "imaging/TiffData.h"
 #include "support/TiffFixtures.h"
+#include <QtTest>
 #include <cmath>
 #include <complex>
 
 // The Fourier test: correlation of the first frame's block sums with one Fourier magnitude of
 // each point's raw spectrum, per frame index.
-class TestFourierTest : public QObject {
+class TestFourierTest : public QObject
+{
     Q_OBJECT
 
     // |DFT term i| of v, straight from the definition.
@@ -22,7 +23,7 @@ class TestFourierTest : public QObject {
         return std::abs(s);
     }
 
-private slots:
+  private slots:
     // Two frames of 2 x 1: frame 0 = (1, 2), frame 1 = (3, 5). Point (0, 0): g = 1, spectrum
     // (1, 3), magnitudes (4, 2); point (1, 0): g = 2, spectrum (2, 5), magnitudes (7, 3).
     void byHand()
@@ -37,8 +38,8 @@ private slots:
         QCOMPARE(r.at(0).sgg, 5.0);
         QCOMPARE(r.at(0).shh, 65.0);
         QCOMPARE(r.at(0).sgh, 18.0);
-        QCOMPARE(r.at(0).line(), QString("Res 0 5 65 18 0.99846"));   // 18 / sqrt(325)
-        QCOMPARE(r.at(1).line(), QString("Res 1 5 13 8 0.992278"));   // 8 / sqrt(65)
+        QCOMPARE(r.at(0).line(), QString("Res 0 5 65 18 0.99846")); // 18 / sqrt(325)
+        QCOMPARE(r.at(1).line(), QString("Res 1 5 13 8 0.992278")); // 8 / sqrt(65)
         QCOMPARE(fft.size(), 2);
         qDeleteAll(f);
     }

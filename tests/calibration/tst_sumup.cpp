@@ -1,4 +1,3 @@
-#include <QtTest>
 #include "analysis/AnalyzeCond.h"
 #include "analysis/Analyzed2DRes.h"
 #include "calibration/SumUp.h"
@@ -7,10 +6,12 @@
 #include "support/TiffFixtures.h"
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <climits>
 
 // Sum-up of frame ranges into a map, against sums worked out by hand on small frames.
-class TestSumUp : public QObject {
+class TestSumUp : public QObject
+{
     Q_OBJECT
     QList<TiffData *> frames;
 
@@ -24,7 +25,7 @@ class TestSumUp : public QObject {
         return TiffFixtures::u16Frame(6, 2, v);
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         makeColorTables();
@@ -36,7 +37,7 @@ private slots:
     // How often each frame is summed, ranges clamped to the frames that exist.
     void weights_data()
     {
-        QTest::addColumn<QList<int>>("bounds");   // from, to pairs
+        QTest::addColumn<QList<int>>("bounds"); // from, to pairs
         QTest::addColumn<int>("frameCount");
         QTest::addColumn<QList<int>>("weights");
         QTest::newRow("overlapping ranges count twice")
@@ -82,13 +83,14 @@ private slots:
         AnalyzeCond c;
         c.set(6, 2, 1, 0, QRectF(0, 0, 6, 2), -1, -1);
         Analyzed2DRes m("Sum Up Img");
-        m.setData(0, 0, 0, 0, 1e6);   // left from an earlier sum-up
+        m.setData(0, 0, 0, 0, 1e6); // left from an earlier sum-up
         QTest::ignoreMessage(QtDebugMsg, "0 1e+300 -1e+300");
         QTest::ignoreMessage(QtDebugMsg, "1 1212 1248");
         sumUpMap(frames, {{0, 2}, {1, 3}}, c, m);
         QCOMPARE(m.cond.w, 6);
         QVERIFY(m.values);
-        const double expect[2][6] = {{1212, 1212, 1212, 1248, 1248, 1248}, {1332, 1332, 1332, 1368, 1368, 1368}};
+        const double expect[2][6] = {{1212, 1212, 1212, 1248, 1248, 1248},
+                                     {1332, 1332, 1332, 1368, 1368, 1368}};
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 6; ++x)
                 QCOMPARE(m.values[y * 6 + x], expect[y][x]);
