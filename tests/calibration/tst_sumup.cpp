@@ -74,6 +74,37 @@ class TestSumUp : public QObject
         qDeleteAll(f);
     }
 
+    // Block sums at the edges and past them, of frames moved by an alignment shift, are the
+    // frame's own block sums.
+    void shiftedBlocks_data()
+    {
+        QTest::addColumn<int>("shiftX");
+        QTest::addColumn<int>("shiftY");
+        QTest::newRow("in place") << 0 << 0;
+        QTest::newRow("moved right and down") << 2 << 1;
+        QTest::newRow("moved left and up") << -3 << -1;
+        QTest::newRow("moved out") << 9 << 0;
+    }
+    void shiftedBlocks()
+    {
+        QFETCH(int, shiftX);
+        QFETCH(int, shiftY);
+        for (TiffData *f : frames) {
+            f->shiftX = shiftX;
+            f->shiftY = shiftY;
+        }
+        for (int y = -2; y <= 3; ++y)
+            for (int x = -2; x <= 7; ++x)
+                for (int hw : {0, 1, -2}) {
+                    double expect = 0;
+                    for (const TiffData *f : frames)
+                        expect += f->boxSum(x, y, hw, 1);
+                    QCOMPARE(sumUpAt(frames, {{0, 3}}, x, y, hw, 1), expect);
+                }
+        for (TiffData *f : frames)
+            f->shiftX = f->shiftY = 0;
+    }
+
     // Blocks of 3 x 1 (half sizes 1, 0) over the whole 6 x 2 image: points x = 1, 4 and
     // y = 0, 1. Frame k's block sum at (1, 0) is 300 k + 3; at (4, 0) 300 k + 12; at (1, 1)
     // 300 k + 33; at (4, 1) 300 k + 42. Ranges 0-2 and 1-3 take frames 0, 1, 1, 2, so every
