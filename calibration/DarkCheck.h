@@ -11,8 +11,9 @@ class TiffData;
 class Histogram
 {
   public:
-    // Larger bin counts are refused: the table would not fit in memory.
-    static constexpr int MaxBins = 1 << 24;
+    // Larger bin counts are refused: far finer than any detector needs, and the table and its
+    // file would take hundreds of megabytes.
+    static constexpr int MaxBins = 1 << 20;
 
     // Bins below 0 or above MaxBins and a max that is not finite and positive leave the
     // histogram invalid (no cells), with a debug line.

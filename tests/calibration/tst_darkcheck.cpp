@@ -68,6 +68,7 @@ class TestDarkCheck : public QObject
         QTest::newRow("negative bins") << -1 << 60000.0;
         QTest::newRow("most negative bins") << INT_MIN << 60000.0;
         QTest::newRow("huge bins") << INT_MAX << 60000.0;
+        QTest::newRow("just above the limit") << Histogram::MaxBins + 1 << 60000.0;
         QTest::newRow("maximum zero") << 100 << 0.0;
         QTest::newRow("negative maximum") << 100 << -1.0;
         QTest::newRow("maximum not a number") << 100 << double(NAN);
@@ -96,6 +97,7 @@ class TestDarkCheck : public QObject
         QCOMPARE(h.cellOf(0), 0);
         QCOMPARE(h.cellOf(1e9), 0);
         QCOMPARE(h.text(), QString("# min, max = (0, 10)  bins = 0\n0\t0\t0\n"));
+        QCOMPARE(Histogram(Histogram::MaxBins, 10).cells(), Histogram::MaxBins + 1);
     }
 
     void fileFormat()
