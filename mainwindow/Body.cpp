@@ -1,4 +1,5 @@
 #include "mainwindow/Body.h"
+#include "analysis/gui/Analyzer2.h"
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
 #include "core/PeriodicTable.h"
@@ -72,6 +73,8 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupSpectraSaveDialog();
     setupSavers();
     setupImgProc();
+    setupFourierA();
+    setupErrPoints();
     setupStats();
     setupStacksAndDisplay();
     setupCTLink();
@@ -270,7 +273,14 @@ void Body::fitWindowToTexts()
 
 void Body::setupAnalyzer2()
 {
+    analyzer2 = new Analyzer2(nullptr);
+    ownedWindows.append(analyzer2);
     ShowAnalyzer2->setVisible(ShowAnalyzer2Button);
+    connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2, &QWidget::show);
+    connect(analyzer2, &Analyzer2::startCollectQInfo, this, &Body::startCollectQInfo);
+    connect(this, SIGNAL(doCollectQInfo( const AnalyzeCond & )), analyzer2,
+            SLOT(doCollectQInfo( const AnalyzeCond & )));
+    connect(analyzer2, &Analyzer2::askedDarkCheck, this, &Body::darkCheck);
 }
 
 void Body::setupSaveDialogs()

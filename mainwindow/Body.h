@@ -5,6 +5,7 @@
 #include "batch/CmdLine.h"
 #include "calibration/Savers.h"
 #include "calibration/gui/ImgProc.h"
+#include "calibration/SumUp.h"
 #include "core/FFT.h"
 #include "core/Spectrum.h"
 #include "core/SuggestElm.h"
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QRectF>
 
+class Analyzer2;
 class BatchCtrl;
 class BatchDispatcher;
 class SaveDataCfg;
@@ -82,6 +84,16 @@ public:
     ImgProc &imageProcessor() { return imgProc; }
     // End of image alignment
 
+    // Dark check, error-point mask, sum-up and Fourier test
+    Analyzer2 *darkCheckPanel() const { return analyzer2; }
+    // Fills map with the sums of the I1 block sums over the ranges at every point of the
+    // scanned area and writes its picture "sumUpImg.png" into the working folder.
+    void doSumUp(const QList<SumUpRange> &ranges, Analyzed2DRes &map);
+    // The scan over the selected area (else the view window) in blocks of the analyse bin;
+    // false without I1 frames.
+    bool areaScanCond(AnalyzeCond &ac) const;
+    // End of dark check, error-point mask, sum-up and Fourier test
+
     // Announces a written file or a spectrum ("<event word> <text>") on the Stars link; the
     // savers call it only for files that were written.
     void sendStarsEvent(const QString &event);
@@ -103,6 +115,9 @@ signals:
     void finishing();
     void finishBatchExec(int id);
     void currentPosition(int ix, int iy, int hw, int vw);
+    // Dark check, error-point mask, sum-up and Fourier test
+    void doCollectQInfo(const AnalyzeCond &ac);   // never emitted
+    // End of dark check, error-point mask, sum-up and Fourier test
 
 public slots:
     // Stacks, display and the spectrum at a point
@@ -175,6 +190,12 @@ public slots:
     void clearAllShifts();
     // End of image alignment
 
+    // Dark check, error-point mask, sum-up and Fourier test
+    void useErrPMaskToggled(bool on);
+    void darkCheck();
+    void execFourierA();
+    // End of dark check, error-point mask, sum-up and Fourier test
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -210,6 +231,12 @@ private:
     void setupCTLink();
     // End of TCP command server
     int boundedBin(const QLineEdit *field, int imageSize) const;
+    // Dark check, error-point mask, sum-up and Fourier test
+    void setupFourierA();
+    void setupErrPoints();
+    void darkHistogramAll();
+    void darkPointsCheck();
+    // End of dark check, error-point mask, sum-up and Fourier test
     // Command executor
     enum class CmdOutcome { NoCase, Done, HandedOn };
     CmdOutcome execStackCmd(EX_CMD_ID id, const CmdLine &cmd);
@@ -302,6 +329,10 @@ private:
     // TCP command server
     CTLink ctLink;
     // End of TCP command server
+
+    // Dark check, error-point mask, sum-up and Fourier test
+    Analyzer2 *analyzer2 = nullptr;   // deleted with the other owned windows
+    // End of dark check, error-point mask, sum-up and Fourier test
     bool inShowXafsSpectrum = false;
     // Set by the destructor: slots reached by events still queued for the window only
     // release what they carry.
