@@ -22,6 +22,37 @@ void fillNaN(QList<double> &list, int n)
 }
 } // namespace
 
+// The fits read each spectrum at rising energies; on strictly ascending energies a forward
+// walk finds the same segment as the bisection of Spectrum::valueAt, so the values are the
+// same, at a fraction of the cost.
+void LcfFit::Reader::reset(const Spectrum &sp)
+{
+    s = &sp;
+    p = sp.points.constData();
+    n = sp.size();
+    off = sp.activeOffset();
+    lo = 0;
+    walk = n >= 2;
+    for (int i = 1; i < n && walk; ++i)
+        walk = p[i].x() > p[i - 1].x();
+}
+
+double LcfFit::Reader::at(double x)
+{
+    if (!walk)
+        return s->valueAt(x);
+    auto e = [this](int i) { return p[i].x() - off; };
+    if (x <= e(0))
+        return interpolate(x, e(0), p[0].y(), e(1), p[1].y());
+    if (x >= e(n - 1))
+        return interpolate(x, e(n - 2), p[n - 2].y(), e(n - 1), p[n - 1].y());
+    if (x < e(lo))
+        lo = 0; // read backwards: walk again from the start
+    while (x >= e(lo + 1))
+        ++lo;
+    return interpolate(x, e(lo), p[lo].y(), e(lo + 1), p[lo + 1].y());
+}
+
 LcfReferenceSnapshot LcfReferenceSnapshot::of(const XafsSpectrum &ref, bool use, double fraction)
 {
     LcfReferenceSnapshot r;
@@ -121,13 +152,18 @@ LcfResult LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &
 
     // N_k at every sample energy: the LCF basis, and the fitted spectrum of every variant.
     fitBasis.resize(size_t(n) * nk);
-    for (int j = 0; j < n; ++j) {
-        const double e = energy(j);
-        for (int k = 0; k < nk; ++k) {
-            const LcfReferenceSnapshot &r = refs[res.usedRows[k]];
-            fitBasis[size_t(j) * nk + k] = r.normalized.valueAt(e + r.dE + r.normalized.activeOffset());
-        }
+    readers.resize(size_t(nk));
+    for (int k = 0; k < nk; ++k) {
+        const LcfReferenceSnapshot &r = refs[res.usedRows[k]];
+        Reader &rd = readers[k];
+        rd.reset(r.normalized);
+        const double at = r.dE + r.normalized.activeOffset();
+        for (int j = 0; j < n; ++j)
+            fitBasis[size_t(j) * nk + k] = rd.at(energy(j) + at);
     }
+    if (mlcf)
+        for (int k = 0; k < nk; ++k)
+            readers[k].reset(refs[res.usedRows[k]].postBased);
 
     // Normal equations.
     const int d = mlcf ? nk + 2 : nk;
@@ -163,7 +199,7 @@ LcfResult LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &
             f[1] = e;
             for (int k = 0; k < nk; ++k) {
                 const LcfReferenceSnapshot &r = refs[res.usedRows[k]];
-                f[k + 2] = r.postBased.valueAt(e + r.dE + r.postBased.activeOffset());
+                f[k + 2] = readers[k].at(e + r.dE + r.postBased.activeOffset());
             }
             t = p[j].y();
         } else {
@@ -240,6 +276,8 @@ LcfResult LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &
     if (n2 >= 3) {
         const double on = nrm.activeOffset() + s.energyShift;
         const QPointF *np = nrm.points.constData();
+        Reader curve;
+        curve.reset(fitted);
         double sum = 0;
         int count = 0;
         for (int m = 1; m <= n2 - 2; ++m) {
@@ -247,7 +285,7 @@ LcfResult LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &
             if (!inFitWindow(e))
                 continue;
             const double y = np[m].y();
-            const double dev = y == 0 ? 1.0 : (fitted.valueAt(e) - y) / y;
+            const double dev = y == 0 ? 1.0 : (curve.at(e) - y) / y;
             sum += dev * dev;
             ++count;
         }

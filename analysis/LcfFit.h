@@ -94,6 +94,18 @@ class LcfFit
   private:
     bool solve(int d, int kept);
 
+    struct Reader {
+        const Spectrum *s = nullptr;
+        const QPointF *p = nullptr;
+        int n = 0;
+        double off = 0;
+        int lo = 0;
+        bool walk = false;
+        void reset(const Spectrum &sp);
+        double at(double x); // Spectrum::valueAt
+    };
+    std::vector<Reader> readers;
+
     std::vector<double> aStore, lStore, uStore, bVec, yVec, xRaw, xVec, scale;
     std::vector<double *> aRows, lRows, uRows;
     std::vector<int> perm;
