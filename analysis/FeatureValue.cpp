@@ -28,13 +28,13 @@ FeatureValue FeatureValue::of(const XafsSpectrum &s, const SuggestElm &se, doubl
         if (sig(i) > sig(i + 1) && sig(i + 1) > sig(i + 2) && sig(i) > s.post.value(e(i))) {
             first = i;
             fv.dM = finiteOrNaN(sig(i) - s.pre.value(e(i)));
-            fv.E1 = e(i);
+            fv.E1 = finiteOrNaN(e(i));
             break;
         }
     }
     for (int i = first >= 0 ? first : 0; i < iEnd && i <= n - 3; ++i) {
         if (e(i) > fv.E1 + elimReg && sig(i + 1) > sig(i) && sig(i + 2) > sig(i + 1)) {
-            fv.E2 = e(i);
+            fv.E2 = finiteOrNaN(e(i));
             break;
         }
     }

@@ -102,14 +102,14 @@ class LcfFit
         int lo = 0;
         bool walk = false;
         void reset(const Spectrum &sp);
-        double at(double x); // Spectrum::valueAt
+        double at(double x); // the value Spectrum::valueAt gives
     };
     std::vector<Reader> readers;
 
     std::vector<double> aStore, lStore, uStore, bVec, yVec, xRaw, xVec, scale;
     std::vector<double *> aRows, lRows, uRows;
     std::vector<int> perm;
-    std::vector<double> basis;    // per kept point and row
+    std::vector<double> basis;    // basis vector of the current point
     std::vector<double> fitBasis; // N_k at every sample point (LCF reuses it as its basis)
 };
 
