@@ -309,6 +309,20 @@ class TestLcfFit : public QObject
         QCOMPARE(r.fitted.x(60), 9025.0);
     }
 
+    // References whose energies do not rise strictly (a point recorded twice) are read by
+    // bisection; the mixture comes out the same.
+    void repeatedReferencePoint()
+    {
+        LcfReferenceSnapshot r1 = reference(n1, true), r2 = reference(n2, true);
+        r1.normalized.points.insert(100, r1.normalized.points[100]);
+        r2.normalized.points.insert(250, r2.normalized.points[250]);
+        LcfFit fit;
+        const LcfResult r = fit.fit(sample(0.3, 0.7), {r1, r2}, request(LcfVariant::Lcf));
+        QVERIFY(r.fitMade());
+        QVERIFY(near(r.fractions, {0.3, 0.7}, 1e-9));
+        QVERIFY(std::fabs(r.z) < 1e-15);
+    }
+
     void variantChoice()
     {
         QCOMPARE(lcfVariant(true, true), LcfVariant::Mlcf);
