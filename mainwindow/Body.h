@@ -89,10 +89,11 @@ public:
     // Fills map with the sums of the I1 block sums over the ranges at every point of the
     // scanned area and writes its picture "sumUpImg.png" into the working folder.
     void doSumUp(const QList<SumUpRange> &ranges, Analyzed2DRes &map);
-    // The scan over the selected area (else the view window) in blocks of the analyse bin;
-    // false without I1 frames.
-    bool areaScanCond(AnalyzeCond &ac) const;
     // End of dark check, error-point mask, sum-up and Fourier test
+
+    // The scan over the selected area of the image view (else its view window) in blocks of
+    // the analyse-bin half sizes that tile it; false, ac unchanged, without I1 frames.
+    bool makeAnalyzeCond(AnalyzeCond &ac) const;
 
     // Announces a written file or a spectrum ("<event word> <text>") on the Stars link; the
     // savers call it only for files that were written.
@@ -209,6 +210,7 @@ private slots:
     void newEdgeSuggested(int) { newElmSuggested(); }
     void newElmSuggested();
     void startCollectQInfo() {}
+    void askAnalyzeCond(AnalyzeCond &ac) { makeAnalyzeCond(ac); }
 
 private:
     void registerMetaTypes();
@@ -255,7 +257,6 @@ private:
     Analyzed2DRes *shownResultMap() const;
     int shownReferenceRow() const;
     QList<Savers::LcfRowMaps> lcfRowsForSaving() const;
-    bool spectraSaveCond(AnalyzeCond &cond) const;
     void saveEachKind(const QString &fname, Savers::SpectraKind kind);
     SaveDataCfg *saveDataCfg = nullptr;
     // End of savers

@@ -62,21 +62,10 @@ void Body::darkPointsCheck()
     d.save(QDir::currentPath(), GlobalErrPoints.points);
 }
 
-bool Body::areaScanCond(AnalyzeCond &ac) const
-{
-    if (i1Frames.isEmpty())
-        return false;
-    const QRectF area = dispA->areaSelected ? QRectF(dispA->selX, dispA->selY, dispA->selW, dispA->selH)
-                                            : QRectF(dispA->viewX, dispA->viewY, dispA->viewW, dispA->viewH);
-    const TiffData *first = i1Frames.first();
-    ac.set(first->width, first->height, analyzeBinW(), analyzeBinH(), area, -1, -1);
-    return true;
-}
-
 void Body::doSumUp(const QList<SumUpRange> &ranges, Analyzed2DRes &map)
 {
     AnalyzeCond cond;
-    if (!areaScanCond(cond)) {
+    if (!makeAnalyzeCond(cond)) {
         qDebug() << "Sum up: no I1 frame, nothing summed";
         return;
     }
@@ -90,7 +79,7 @@ void Body::execFourierA()
         return;
     debugLog(QStringLiteral("2da FA 1:"));
     AnalyzeCond cond;
-    if (!areaScanCond(cond))
+    if (!makeAnalyzeCond(cond))
         return;
     for (const FourierTestRes &r : fourierTest(i1Frames, cond, imgW, imgH, fft))
         qDebug().noquote() << r.line();

@@ -197,17 +197,6 @@ void Body::savedXafsData(QString fname)
 
 // The scan of the per-point spectra: the analysis grid over the selected area (else the
 // view window), blocks of the analyse-bin half sizes tiling it.
-bool Body::spectraSaveCond(AnalyzeCond &cond) const
-{
-    if (i1Frames.isEmpty())
-        return false;
-    const QRectF area = dispA->areaSelected ? QRectF(dispA->selX, dispA->selY, dispA->selW, dispA->selH)
-                                            : QRectF(dispA->viewX, dispA->viewY, dispA->viewW, dispA->viewH);
-    const TiffData *first = i1Frames.first();
-    cond.set(first->width, first->height, analyzeBinW(), analyzeBinH(), area, -1, -1);
-    return true;
-}
-
 void Body::saveEachSpectrum(QString fname)
 {
     if (SaveAsNormalizedXAFS->isChecked())
@@ -236,7 +225,7 @@ void Body::saveEachKind(const QString &fname, Savers::SpectraKind kind)
     if (!named(fname, "saveEachSpectrum"))
         return;
     AnalyzeCond cond;
-    if (!spectraSaveCond(cond)) {
+    if (!makeAnalyzeCond(cond)) {
         qDebug() << "saveEachSpectrum : no image loaded, nothing saved";
         return;
     }
