@@ -10,6 +10,8 @@
 #include "imaging/gui/SelectImgDialog.h"
 #include "imaging/LoadTiff.h"
 #include "imaging/gui/XafsFileSelect.h"
+#include "network/Client.h"
+#include "network/gui/Stars.h"
 #include "ui_Body.h"
 #include "views/Stats.h"
 #include "views/XafsView.h"
@@ -77,6 +79,12 @@ public:
     // savers call it only for files that were written.
     void sendStarsEvent(const QString &event);
 
+    // Stars link and spectrum push
+    Stars &starsLink() { return stars; }
+    Client &pushClient() { return client; }
+    bool usesStars() const { return useStars; }
+    // End of Stars link and spectrum push
+
 signals:
     // Requests to the loaders; generation is the loader's generation when asked.
     void loadI1Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
@@ -131,6 +139,10 @@ public slots:
     void deletePos();
     void updatePosLbl();
     // End of stacks, display and the spectrum at a point
+
+    // Stars link and spectrum push
+    void sendXafsDataToStars(QByteArray data);
+    // End of Stars link and spectrum push
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -230,6 +242,10 @@ private:
     QList<double> i0DarkAreaVals, i1DarkAreaVals;
     XafsSpectrum totalI0ofI1, totalI0ofI0;
     Stats stats;
+    // Stars link and spectrum push: held in this order, before the command server
+    Stars stars;
+    Client client;
+    // End of Stars link and spectrum push
     bool highlightOn = false;
     double highlightMin = 0, highlightMax = 1.0;
     bool useStars = true;
