@@ -141,7 +141,7 @@ public slots:
     // End of stacks, display and the spectrum at a point
 
     // Stars link and spectrum push
-    void sendXafsDataToStars(QByteArray data);
+    void sendXafsDataToStars(QByteArray spectrumText);
     // End of Stars link and spectrum push
 
 protected:

@@ -46,7 +46,9 @@ Stars::~Stars()
 
 void Stars::say(const QString &msg, const QColor &c, bool verbose)
 {
-    qDebug().noquote() << msg;
+    // A huge received line goes to the signals whole but only its start to the debug output.
+    constexpr int DebugMax = 1000;
+    qDebug().noquote() << (msg.size() > DebugMax ? msg.left(DebugMax) + QStringLiteral("...") : msg);
     if (verbose)
         emit vlog(msg, c);
     else
@@ -62,6 +64,7 @@ void Stars::connectToStars()
     if (socket->state() != QAbstractSocket::UnconnectedState)
         return;
     pending.clear();
+    refused = false;
     socket->connectToHost(hostLE->text(), StarsWire::portOf(portLE->text()), QIODevice::ReadWrite,
                           QAbstractSocket::AnyIPProtocol);
 }
@@ -79,8 +82,10 @@ void Stars::disconnectedFromStars()
 
 void Stars::receive()
 {
-    if (socket->state() != QAbstractSocket::ConnectedState)
+    if (!linkUp()) {
+        socket->readAll();
         return;
+    }
     // Lines are found by index in one buffer, so a long line or many short ones cost no
     // repeated copying; only the unfinished tail is kept between calls.
     qsizetype from = pending.size();
@@ -88,7 +93,7 @@ void Stars::receive()
     qsizetype start = 0;
     // A line is handled only while the link is up: after a refused login the lines still
     // buffered must not be taken as a new challenge.
-    while (socket->state() == QAbstractSocket::ConnectedState) {
+    while (linkUp()) {
         const qsizetype nl = pending.indexOf('\n', from);
         if (nl < 0)
             break;
@@ -98,7 +103,7 @@ void Stars::receive()
         start = from = nl + 1;
         handleLine(line);
     }
-    if (socket->state() != QAbstractSocket::ConnectedState) {
+    if (!linkUp()) {
         pending.clear();
         return;
     }
@@ -108,6 +113,12 @@ void Stars::receive()
         pending.clear();
         socket->abort();
     }
+}
+
+// Lines are taken only from a live link that has not refused this node.
+bool Stars::linkUp() const
+{
+    return !refused && socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void Stars::handleLine(const QString &line)
@@ -164,6 +175,7 @@ void Stars::checkVerdict(const QString &line)
         emit starsIsReady();
         say(QStringLiteral("Connected To Stars"));
     } else {
+        refused = true;
         socket->disconnectFromHost();
     }
 }

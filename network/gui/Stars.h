@@ -65,6 +65,7 @@ class Stars : public QFrame, public Ui_Stars
 
   private:
     void say(const QString &msg, const QColor &c = Qt::black, bool verbose = false);
+    bool linkUp() const;
     void handleLine(const QString &line);
     void answerChallenge(const QString &challenge);
     void checkVerdict(const QString &line);
@@ -73,7 +74,8 @@ class Stars : public QFrame, public Ui_Stars
 
     QTcpSocket *socket = nullptr;
     ConnectStat *connectStat = nullptr;
-    QByteArray pending; // received bytes not yet ending in a line feed
+    QByteArray pending;   // received bytes not yet ending in a line feed
+    bool refused = false; // the server turned the login down; set until the next connection
     QStringList keys;
     bool busyFlag = false;
     StarsCmdTable cmdTable;
