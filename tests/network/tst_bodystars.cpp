@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "support/TiffFixtures.h"
 #include "views/XafsView.h"
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -169,7 +170,9 @@ class TestBodyStars : public QObject
         start();
         rightClick();
         QVERIFY(!readPushed(10).isEmpty());
+        QPointer<QTcpSocket> socket = body->starsLink().tcpSocket();
         body.reset();
+        QVERIFY(socket.isNull());
         QVERIFY(stars.waitDisconnected());
         QTRY_COMPARE(pushed->state(), QAbstractSocket::UnconnectedState);
     }

@@ -3,6 +3,7 @@
 #include "network/gui/Stars.h"
 #include "support/TestSupport.h"
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -315,7 +316,11 @@ class TestStars : public QObject
     void teardownConnected()
     {
         loggedIn();
+        // Gone at once: deferred deletion would never run once the event loop has ended.
+        QPointer<QTcpSocket> socket = stars->tcpSocket();
+        QPointer<ConnectStat> state = stars->connectionState();
         stars.reset();
+        QVERIFY(socket.isNull() && state.isNull());
         QVERIFY(server.waitDisconnected());
         QTest::qWait(20);
     }
