@@ -88,6 +88,8 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     bgView.Normalized->setChecked(false);
     inShowXafsSpectrum = false;
     execStartupBatch();
+    // The only attempt to join the Stars network; its outcome arrives in the event loop.
+    stars.connectToStars();
 }
 
 // Workers go only after their threads have ended: a loader may be reading a file and the
@@ -143,8 +145,15 @@ void Body::readStarsConfig()
 {
     useStars = intOf(AuxConfig.value("USE_STARS", "1")) == 1;
     const QString loopback = QHostAddress(QHostAddress::LocalHost).toString();
-    qDebug() << MainConfig.value("NAME_ON_STARS", "Quorvex") << MainConfig.value("KEY_ON_STARS", "Quorvex.key")
-             << MainConfig.value("STARS_IP", loopback) << MainConfig.value("STARS_PORT", "6057");
+    const QString name = MainConfig.value("NAME_ON_STARS", "Quorvex");
+    const QString keyFile = MainConfig.value("KEY_ON_STARS", "Quorvex.key");
+    const QString host = MainConfig.value("STARS_IP", loopback);
+    const QString port = MainConfig.value("STARS_PORT", "6057");
+    stars.nameOnStarsLE->setText(name);
+    stars.keyFileLE->setText(keyFile);
+    stars.hostLE->setText(host);
+    stars.portLE->setText(port);
+    qDebug() << name << keyFile << host << port;
 }
 
 void Body::setupXafsView()
@@ -155,6 +164,7 @@ void Body::setupXafsView()
         intOf(MainConfig.value("SHOW_SEND_TO_STARS_ON_XAFS_VIEW", "0")) == 1);
     connect(ShowXafsView, &QPushButton::clicked, spectrumView, &QWidget::show);
     connect(this, &Body::currentPosition, spectrumView, &XafsView::currentPosition);
+    connect(spectrumView, &XafsView::sendXafsDataToStars, this, &Body::sendXafsDataToStars);
     ownedWindows.append(spectrumView);
 }
 
@@ -363,9 +373,3 @@ double Body::dPreE() const { return doubleOf(DPreE); }
 double Body::dPostS() const { return doubleOf(DPostS); }
 double Body::thJumpSigma() const { return doubleOf(ThJumpSigma); }
 double Body::darkExpTime() const { return doubleOf(DarkExpTime); }
-
-void Body::sendStarsEvent(const QString &event)
-{
-    // No Stars link in this build: nothing is sent or queued.
-    Q_UNUSED(event);
-}

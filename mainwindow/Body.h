@@ -14,6 +14,8 @@
 #include "imaging/LoadTiff.h"
 #include "imaging/gui/XafsFileSelect.h"
 #include "network/CTLink.h"
+#include "network/Client.h"
+#include "network/gui/Stars.h"
 #include "ui_Body.h"
 #include "views/Stats.h"
 #include "views/XafsView.h"
@@ -107,6 +109,12 @@ public:
     CTLink &commandServer() { return ctLink; }
     // End of TCP command server
 
+    // Stars link and spectrum push
+    Stars &starsLink() { return stars; }
+    Client &pushClient() { return client; }
+    bool usesStars() const { return useStars; }
+    // End of Stars link and spectrum push
+
 signals:
     // Requests to the loaders; generation is the loader's generation when asked.
     void loadI1Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
@@ -196,6 +204,10 @@ public slots:
     void darkCheck();
     void execFourierA();
     // End of dark check, error-point mask, sum-up and Fourier test
+
+    // Stars link and spectrum push
+    void sendXafsDataToStars(QByteArray spectrumText);
+    // End of Stars link and spectrum push
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -324,6 +336,10 @@ private:
     QList<double> i0DarkAreaVals, i1DarkAreaVals;
     XafsSpectrum totalI0ofI1, totalI0ofI0;
     Stats stats;
+    // Stars link and spectrum push: held in this order, before the command server
+    Stars stars;
+    Client client;
+    // End of Stars link and spectrum push
     bool highlightOn = false;
     double highlightMin = 0, highlightMax = 1.0;
     bool useStars = true;
