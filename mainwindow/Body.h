@@ -3,6 +3,8 @@
 #include "analysis/Analyzed2DRes.h"
 #include "batch/BatchCmds.h"
 #include "batch/CmdLine.h"
+#include "calibration/CalibRun.h"
+#include "calibration/EMPHeader.h"
 #include "core/FFT.h"
 #include "core/Spectrum.h"
 #include "core/SuggestElm.h"
@@ -20,9 +22,11 @@
 
 class BatchCtrl;
 class BatchDispatcher;
+class CalibCtrl;
 struct ErrPoints;
 class QCloseEvent;
 class QPainter;
+class QTextStream;
 class SelectDataFiles;
 class QThread;
 class TiffData;
@@ -77,6 +81,15 @@ public:
     // savers call it only for files that were written.
     void sendStarsEvent(const QString &event);
 
+    // Calibration
+    CalibCtrl *calibrationPanel() const { return calibCtrl; }
+    bool calibrating() const { return calibRunning; }
+    const XafsSpectrum &calibStandard() const { return stdSpectrum; }
+    // Writes map (only the energy-shift map is passed) as an energy-shift map file.
+    void saveEMap(const QString &fname, const Analyzed2DRes &map);
+    EMPHeader loadMapHeader(QTextStream &in);
+    // End of calibration
+
 signals:
     // Requests to the loaders; generation is the loader's generation when asked.
     void loadI1Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
@@ -86,6 +99,11 @@ signals:
     void finishing();
     void finishBatchExec(int id);
     void currentPosition(int ix, int iy, int hw, int vw);
+    // Calibration
+    void doCalibNextPoint();
+    void doFinishCalib();
+    void calibProgress(double p);
+    // End of calibration
 
 public slots:
     // Stacks, display and the spectrum at a point
@@ -132,6 +150,19 @@ public slots:
     void updatePosLbl();
     // End of stacks, display and the spectrum at a point
 
+    // Calibration
+    void execCalibration();
+    void calibNextPoint();
+    void finishCalib();
+    void normalizeEShift();
+    void newStdFile();
+    void clearShiftMap();
+    void saveEMap(const QString &fname);
+    void loadEMap(const QString &fname);
+    // Reads an energy-shift map file into map (the energy-shift map or an analysis map).
+    void loadMap(QString fname, Analyzed2DRes &map, EMPHeader &empH);
+    // End of calibration
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -170,6 +201,7 @@ private:
     CmdOutcome execDisplayCmd(EX_CMD_ID id, const CmdLine &cmd);
     CmdOutcome execViewCmd(EX_CMD_ID id, const CmdLine &cmd);
     CmdOutcome execStatsCmd(EX_CMD_ID id, const CmdLine &cmd);
+    CmdOutcome execCalibCmd(EX_CMD_ID id, const CmdLine &cmd);
     void execCmdError(const CmdLine &cmd);
     // Command executor end
 
@@ -234,6 +266,15 @@ private:
     double highlightMin = 0, highlightMax = 1.0;
     bool useStars = true;
     bool inShowXafsSpectrum = false;
+    // Calibration
+    void setupCalibCtrl();
+    void judgeEShiftFit(bool determined);
+    CalibCtrl *calibCtrl = nullptr;
+    CalibRun calibRun;
+    // The map's fitted surface is determined; otherwise lookups use the map's cells.
+    bool eShiftFitUsable = false;
+    // End of calibration
+
     // Set by the destructor: slots reached by events still queued for the window only
     // release what they carry.
     bool shuttingDown = false;

@@ -20,7 +20,7 @@ void Body::execCmdSlot(CmdLine cmd, bool inRem)
     }
     CmdOutcome outcome = CmdOutcome::NoCase;
     for (auto family : {&Body::execStackCmd, &Body::execPanelCmd, &Body::execDisplayCmd,
-                        &Body::execViewCmd, &Body::execStatsCmd}) {
+                        &Body::execViewCmd, &Body::execStatsCmd, &Body::execCalibCmd}) {
         outcome = (this->*family)(id, cmd);
         if (outcome != CmdOutcome::NoCase)
             break;
