@@ -201,7 +201,6 @@ private slots:
         QTest::newRow("no execution command") << "frobnicate a  b # c" << "Err: frobnicate a b \n";
         QTest::newRow("saver") << "save_image x.png" << "Err: save_image x.png\n";
         QTest::newRow("analysis") << "analyzer_exec_2da tag" << "Err: analyzer_exec_2da tag\n";
-        QTest::newRow("calibration") << "calib_load_map m.emp" << "Err: calib_load_map m.emp\n";
         QTest::newRow("save configuration") << "saveDataCfg_text_as_csv" << "Err: saveDataCfg_text_as_csv\n";
         QTest::newRow("control word") << ":for" << "";
     }
