@@ -359,6 +359,42 @@ class TestBodyCalib : public QObject
         QCOMPARE(done.count(), 0);
     }
 
+    // The panel's button starts the run from a later pass of the event loop; the target
+    // background choice reaches the cursor spectrum.
+    void buttonAndBackground()
+    {
+        load();
+        calib->loadStd(stdFile);
+        calib->ExecCalib->click();
+        QVERIFY(!body->calibrating());
+        QTRY_VERIFY(body->calibrating());
+        calib->ExecCalib->click();
+        QTRY_VERIFY(!body->calibrating());
+
+        body->showXafsSpectrum(20, 20);
+        QCOMPARE(body->cursorSpectrumView()->currentSpectrum().fitKind, 1);
+        calib->TargetBGVictreen->setEnabled(true);
+        calib->TargetBGVictreen->setChecked(true);
+        body->showXafsSpectrum(21, 20);
+        QCOMPARE(body->cursorSpectrumView()->currentSpectrum().fitKind, 0);
+    }
+
+    // The NES button smooths the map: a cell 100 eV off among zeros takes its neighbours' 0.
+    void normalizeButton()
+    {
+        EmpFixtures::Map m;
+        m.width = 5;
+        m.height = 5;
+        m.shift = [](int x, int y) { return x == 2 && y == 2 ? 100.0 : 0.0; };
+        const QString file = dir.filePath("glitch.emp");
+        QVERIFY(TestSupport::writeTextFile(file, EmpFixtures::text(m)));
+        QCOMPARE(exec("calib_load_map " + file), QList<int>{148});
+        QVERIFY(qAbs(body->energyShiftAt(2, 2) - 100) < 1e-3);
+        body->NormalizeEShift->click();
+        QVERIFY(qAbs(body->energyShiftAt(2, 2)) < 1e-9);
+        QVERIFY(qAbs(body->energyShiftAt(1, 2)) < 1e-9);
+    }
+
     void commands()
     {
         QCOMPARE(exec("calib_show_window"), QList<int>{144});
