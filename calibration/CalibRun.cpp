@@ -5,8 +5,6 @@
 void CalibRun::reset()
 {
     pts.clear();
-    columns.clear();
-    rows.clear();
     minShift = 1e300;
     maxShift = -1e300;
     sum = 0;
@@ -15,8 +13,6 @@ void CalibRun::reset()
 void CalibRun::add(int x, int y, double shift)
 {
     pts.append(QPoint(x, y));
-    columns.insert(x);
-    rows.insert(y);
     minShift = std::min(minShift, shift);
     maxShift = std::max(maxShift, shift);
     sum += shift;

@@ -1,14 +1,13 @@
 #pragma once
 #include <QPoint>
-#include <QSet>
 #include <QString>
 #include <QVector>
 #include <functional>
 
 class XafsSpectrum;
 
-// What a calibration run keeps besides the map: the points it measured with their shifts,
-// the running minimum, maximum and sum, and the block columns and rows it covered.
+// What a calibration run keeps besides the map: the points it measured with the running
+// minimum, maximum and sum of their shifts.
 class CalibRun
 {
   public:
@@ -21,8 +20,6 @@ class CalibRun
     double maximum() const { return maxShift; }
     double average() const { return count() > 0 ? sum / count() : 0.0; }
     const QVector<QPoint> &points() const { return pts; }
-    // A quadratic surface needs three distinct columns and three distinct rows.
-    bool surfaceDetermined() const { return columns.size() >= 3 && rows.size() >= 3; }
     // √(Σ (h(x, y) − average)² / count) over the measured points; 0 without points.
     double sigma(const std::function<double(int x, int y)> &h) const;
 
@@ -35,6 +32,5 @@ class CalibRun
 
   private:
     QVector<QPoint> pts;
-    QSet<int> columns, rows;
     double minShift = 1e300, maxShift = -1e300, sum = 0;
 };

@@ -268,11 +268,13 @@ private:
     bool inShowXafsSpectrum = false;
     // Calibration
     void setupCalibCtrl();
-    void judgeEShiftFit(bool determined);
+    void judgeEShiftFit();
+    // The map's fitted surface is determined (three block columns and rows, solved);
+    // otherwise lookups use the map's cells.
+    bool eShiftFitUsable() const;
     CalibCtrl *calibCtrl = nullptr;
     CalibRun calibRun;
-    // The map's fitted surface is determined; otherwise lookups use the map's cells.
-    bool eShiftFitUsable = false;
+    bool eShiftFitSolved = true;
     // End of calibration
 
     // Set by the destructor: slots reached by events still queued for the window only

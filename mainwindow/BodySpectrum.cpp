@@ -162,7 +162,7 @@ double Body::energyShiftAt(int x, int y) const
     const int w = eShiftMap.cond.w, h = eShiftMap.cond.h;
     if (ix < 0 || iy < 0 || ix >= w || iy >= h)
         return 0;
-    if (QuadSurfFittedEShift->isChecked() && eShiftFitUsable)
+    if (QuadSurfFittedEShift->isChecked() && eShiftFitUsable())
         return eShiftMap.surfaceFit.value(double(ix), double(iy));
     return eShiftMap.values ? eShiftMap.values[ix + iy * w] : 0.0;
 }

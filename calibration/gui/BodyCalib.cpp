@@ -65,7 +65,7 @@ void Body::execCalibration()
     debugLog(QStringLiteral("Start Calibration"));
     calibCond.set(imgW, imgH, analyzeBinW(), analyzeBinH(), area, -1, -1);
     eShiftMap.setAnalyzeCond(calibCond);
-    eShiftFitUsable = false;
+    eShiftFitSolved = false; // until the run's end solves it
     const TiffData *first = i1Frames.first();
     calibCtrl->setWidth(first->width);
     calibCtrl->setHeight(first->height);
@@ -103,11 +103,17 @@ void Body::calibNextPoint()
         emit doFinishCalib();
 }
 
-// Whether lookups may use the fitted surface; genImg has solved it just before.
-void Body::judgeEShiftFit(bool determined)
+bool Body::eShiftFitUsable() const
 {
-    eShiftFitUsable = determined && eShiftMap.surfaceFit.solve();
-    if (!eShiftFitUsable)
+    return eShiftFitSolved && eShiftMap.cond.pointsPerRow() >= 3 && eShiftMap.cond.rows() >= 3;
+}
+
+// After genImg: a surface over fewer than three block columns or rows, or one whose normal
+// equations have no solution, is arbitrary.
+void Body::judgeEShiftFit()
+{
+    eShiftFitSolved = eShiftMap.surfaceFit.solve();
+    if (!eShiftFitUsable())
         qDebug() << "Energy-shift surface not determined (fewer than 3 block columns or rows, or no "
                     "solution): the map's cells are used";
 }
@@ -121,7 +127,7 @@ void Body::finishCalib()
     eShiftMap.genImg();
     if (calibRun.count() == 0) {
         qDebug() << "Calibration measured no point: statistics kept";
-        eShiftFitUsable = false;
+        eShiftFitSolved = false;
         dispA->update();
         debugLog(QStringLiteral("End Calibration   "));
         return;
@@ -129,8 +135,8 @@ void Body::finishCalib()
     calibCtrl->setDEMin(calibRun.minimum());
     calibCtrl->setDEMax(calibRun.maximum());
     calibCtrl->setDEAvr(calibRun.average());
-    judgeEShiftFit(calibRun.surfaceDetermined());
-    const bool fitted = QuadSurfFittedEShift->isChecked() && eShiftFitUsable;
+    judgeEShiftFit();
+    const bool fitted = QuadSurfFittedEShift->isChecked() && eShiftFitUsable();
     const int w = eShiftMap.cond.w, h = eShiftMap.cond.h;
     calibCtrl->setDESigma(calibRun.sigma([&](int x, int y) {
         if (x < 0 || y < 0 || x >= w || y >= h || !eShiftMap.values)
@@ -164,7 +170,6 @@ void Body::newStdFile()
 void Body::clearShiftMap()
 {
     eShiftMap.clear();
-    eShiftFitUsable = false;
     calibCtrl->setWidth(0);
     calibCtrl->setHeight(0);
     calibCtrl->setXOffset(0);
@@ -265,7 +270,7 @@ void Body::loadMap(QString fname, Analyzed2DRes &map, EMPHeader &empH)
     f.close();
     map.genImg();
     if (&map == &eShiftMap)
-        judgeEShiftFit(h.width >= 3 && h.height >= 3);
+        judgeEShiftFit();
     dispA->update();
     debugLog(QStringLiteral("End Reading EMP file   "));
     calibCtrl->EMPFileName->setText(fname);
