@@ -1,5 +1,6 @@
 #include "mainwindow/Body.h"
 #include "analysis/gui/Analyzer2.h"
+#include "calibration/gui/CalibCtrl.h"
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
 #include "core/PeriodicTable.h"
@@ -66,6 +67,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupXafsView();
     setupDataFiles();
     setupImageView();
+    setupCalibCtrl();
     // The image view shows a map unless a stack is the chosen source.
     dispA->showOverLayer = !ShowData->isChecked() && !ShowI0->isChecked();
     setupAnalyzer2();
@@ -118,6 +120,8 @@ Body::~Body()
     for (QWidget *w : ownedWindows)
         delete w;
     ownedWindows.clear();
+    delete calibCtrl;
+    calibCtrl = nullptr;
     runLcfMaps.clear();
     delete imageSaveDialog;
     imageSaveDialog = nullptr;

@@ -6,6 +6,8 @@
 #include "calibration/Savers.h"
 #include "calibration/gui/ImgProc.h"
 #include "calibration/SumUp.h"
+#include "calibration/CalibRun.h"
+#include "calibration/EMPHeader.h"
 #include "core/FFT.h"
 #include "core/Spectrum.h"
 #include "core/SuggestElm.h"
@@ -29,9 +31,11 @@ class Analyzer2;
 class BatchCtrl;
 class BatchDispatcher;
 class SaveDataCfg;
+class CalibCtrl;
 struct ErrPoints;
 class QCloseEvent;
 class QPainter;
+class QTextStream;
 class SelectDataFiles;
 class QThread;
 class TiffData;
@@ -115,6 +119,15 @@ public:
     bool usesStars() const { return useStars; }
     // End of Stars link and spectrum push
 
+    // Calibration
+    CalibCtrl *calibrationPanel() const { return calibCtrl; }
+    bool calibrating() const { return calibRunning; }
+    const XafsSpectrum &calibStandard() const { return stdSpectrum; }
+    // Writes map (only the energy-shift map is passed) as an energy-shift map file.
+    void saveEMap(const QString &fname, const Analyzed2DRes &map);
+    EMPHeader loadMapHeader(QTextStream &in);
+    // End of calibration
+
 signals:
     // Requests to the loaders; generation is the loader's generation when asked.
     void loadI1Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
@@ -127,6 +140,12 @@ signals:
     // Dark check, error-point mask, sum-up and Fourier test
     void doCollectQInfo(const AnalyzeCond &ac);   // never emitted
     // End of dark check, error-point mask, sum-up and Fourier test
+
+    // Calibration
+    void doCalibNextPoint();
+    void doFinishCalib();
+    void calibProgress(double p);
+    // End of calibration
 
 public slots:
     // Stacks, display and the spectrum at a point
@@ -209,6 +228,19 @@ public slots:
     void sendXafsDataToStars(QByteArray spectrumText);
     // End of Stars link and spectrum push
 
+    // Calibration
+    void execCalibration();
+    void calibNextPoint();
+    void finishCalib();
+    void normalizeEShift();
+    void newStdFile();
+    void clearShiftMap();
+    void saveEMap(const QString &fname);
+    void loadEMap(const QString &fname);
+    // Reads an energy-shift map file into map (the energy-shift map or an analysis map).
+    void loadMap(QString fname, Analyzed2DRes &map, EMPHeader &empH);
+    // End of calibration
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -258,6 +290,7 @@ private:
     CmdOutcome execDisplayCmd(EX_CMD_ID id, const CmdLine &cmd);
     CmdOutcome execViewCmd(EX_CMD_ID id, const CmdLine &cmd);
     CmdOutcome execStatsCmd(EX_CMD_ID id, const CmdLine &cmd);
+    CmdOutcome execCalibCmd(EX_CMD_ID id, const CmdLine &cmd);
     void execCmdError(const CmdLine &cmd);
     // Command executor end
 
@@ -351,6 +384,17 @@ private:
     Analyzer2 *analyzer2 = nullptr;   // deleted with the other owned windows
     // End of dark check, error-point mask, sum-up and Fourier test
     bool inShowXafsSpectrum = false;
+    // Calibration
+    void setupCalibCtrl();
+    void judgeEShiftFit();
+    // The map's fitted surface is determined (three block columns and rows, solved);
+    // otherwise lookups use the map's cells.
+    bool eShiftFitUsable() const;
+    CalibCtrl *calibCtrl = nullptr;
+    CalibRun calibRun;
+    bool eShiftFitSolved = true;
+    // End of calibration
+
     // Set by the destructor: slots reached by events still queued for the window only
     // release what they carry.
     bool shuttingDown = false;

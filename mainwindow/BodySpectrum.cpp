@@ -162,7 +162,7 @@ double Body::energyShiftAt(int x, int y) const
     const int w = eShiftMap.cond.w, h = eShiftMap.cond.h;
     if (ix < 0 || iy < 0 || ix >= w || iy >= h)
         return 0;
-    if (QuadSurfFittedEShift->isChecked())
+    if (QuadSurfFittedEShift->isChecked() && eShiftFitUsable())
         return eShiftMap.surfaceFit.value(double(ix), double(iy));
     return eShiftMap.values ? eShiftMap.values[ix + iy * w] : 0.0;
 }
@@ -179,10 +179,6 @@ SuggestElm Body::currentSuggestElm() const
     se.jumpFactor = thJumpSigma();
     return se;
 }
-
-// Background lines of the cursor spectrum: Victoreen (0) or straight (1). The calibration
-// panel's choice starts at the straight line; until that panel exists it stays there.
-int Body::backgroundKind() const { return 1; }
 
 void Body::showXafsSpectrum(double x, double y)
 {

@@ -20,7 +20,8 @@ void Body::execCmdSlot(CmdLine cmd, bool inRem)
     }
     CmdOutcome outcome = CmdOutcome::NoCase;
     for (auto family : {&Body::execStackCmd, &Body::execPanelCmd, &Body::execDisplayCmd,
-                        &Body::execViewCmd, &Body::execStatsCmd, &Body::execSaverCmd}) {
+                        &Body::execViewCmd, &Body::execStatsCmd, &Body::execSaverCmd,
+                        &Body::execCalibCmd}) {
         outcome = (this->*family)(id, cmd);
         if (outcome != CmdOutcome::NoCase)
             break;

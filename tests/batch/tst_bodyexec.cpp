@@ -200,7 +200,6 @@ private slots:
                                              << "Err: analyzer_select_main_mode_sumUp 1\n";
         QTest::newRow("no execution command") << "frobnicate a  b # c" << "Err: frobnicate a b \n";
         QTest::newRow("analysis") << "analyzer_exec_2da tag" << "Err: analyzer_exec_2da tag\n";
-        QTest::newRow("calibration") << "calib_load_map m.emp" << "Err: calib_load_map m.emp\n";
         QTest::newRow("control word") << ":for" << "";
     }
     void errorPath()

@@ -393,7 +393,8 @@ private slots:
         load(b, i1, i0);
         Analyzed2DRes &m = b.energyShiftMap();
         AnalyzeCond c;
-        c.set(3, 2, 0, 0, QRectF(0, 0, 3, 2), 1, 1);
+        // Three block columns and rows: a quadratic surface over them is determined.
+        c.set(3, 3, 0, 0, QRectF(0, 0, 3, 3), 1, 1);
         m.setAnalyzeCond(c);
         m.setData(2, 1, 0, 0, 1.5);
         m.surfaceFit.c0 = 1;   // x^2 + 2 y + 0.25
