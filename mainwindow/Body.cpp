@@ -1,4 +1,5 @@
 #include "mainwindow/Body.h"
+#include "analysis/gui/Analyzer.h"
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
 #include "core/PeriodicTable.h"
@@ -63,6 +64,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupImageView();
     // The image view shows a map unless a stack is the chosen source.
     dispA->showOverLayer = !ShowData->isChecked() && !ShowI0->isChecked();
+    setupAnalyzer();
     setupAnalyzer2();
     setupSaveDialogs();
     setupSpectraSaveDialog();
@@ -78,6 +80,8 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     bgView.Normalized->setChecked(false);
     inShowXafsSpectrum = false;
     execStartupBatch();
+    // Hidden until its button is pressed; its own layout decides the size then.
+    analyzer->resize(1, 1);
 }
 
 // Workers go only after their threads have ended: a loader may be reading a file and the
@@ -105,6 +109,8 @@ Body::~Body()
     for (QWidget *w : ownedWindows)
         delete w;
     ownedWindows.clear();
+    delete analyzer;
+    analyzer = nullptr;
     runLcfMaps.clear();
     delete imageSaveDialog;
     imageSaveDialog = nullptr;
@@ -121,6 +127,7 @@ void Body::registerMetaTypes()
     qRegisterMetaType<XafsSpectrum *>("XafsSpectrum*");
     qRegisterMetaType<CmdLine>("CmdLine");
     qRegisterMetaType<EX_CMD_ID>("EX_CMD_ID");
+    registerAnalyzerMetaTypes();
 }
 
 void Body::closeEvent(QCloseEvent *)

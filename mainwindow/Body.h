@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QRectF>
 
+class Analyzer;
 class BatchCtrl;
 class BatchDispatcher;
 struct ErrPoints;
@@ -76,6 +77,10 @@ public:
     // Announces a written file or a spectrum ("<event word> <text>") on the Stars link; the
     // savers call it only for files that were written.
     void sendStarsEvent(const QString &event);
+
+    // Analysis panel
+    Analyzer *analysisPanel() const { return analyzer; }
+    // End of analysis panel
 
 signals:
     // Requests to the loaders; generation is the loader's generation when asked.
@@ -145,6 +150,9 @@ private slots:
     void newEdgeSuggested(int) { newElmSuggested(); }
     void newElmSuggested();
     void startCollectQInfo() {}
+    // Analysis panel
+    void analyzerMapsDropping(const QList<Analyzed2DRes *> &maps);
+    // End of analysis panel
 
 private:
     void registerMetaTypes();
@@ -158,6 +166,10 @@ private:
     void setupImageView();
     void stopLoaders();
     bool takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
+    // Analysis panel
+    void setupAnalyzer();
+    void registerAnalyzerMetaTypes();
+    // End of analysis panel
     void setupAnalyzer2();
     void setupSaveDialogs();
     void setupSpectraSaveDialog();
@@ -209,6 +221,9 @@ private:
     int frameOrgX = 0, frameOrgY = 0;
     int mapOrgX = 0, mapOrgY = 0;
     int curX = 0, curY = 0;
+    // Analysis panel
+    Analyzer *analyzer = nullptr;
+    // End of analysis panel
     bool running2DA = false;
     AnalyzeCond scanCond;
     QList<Analyzed2DRes *> runLcfMaps;
