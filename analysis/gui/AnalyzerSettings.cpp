@@ -4,6 +4,8 @@
 #include "analysis/gui/LCFReference.h"
 #include "views/XafsView.h"
 #include <QButtonGroup>
+#include <algorithm>
+#include <iterator>
 
 // What the main window and the batch commands read and set on the panel.
 

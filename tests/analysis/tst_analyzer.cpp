@@ -21,7 +21,13 @@ class TestAnalyzer : public QObject
     }
 
   private slots:
-    void initTestCase() { panel = new Analyzer; }
+    // Every string-form connection of the panel must find its signal and slot.
+    void initTestCase()
+    {
+        QTest::failOnWarning(QRegularExpression("QObject::connect"));
+        panel = new Analyzer;
+    }
+    void init() { QTest::failOnWarning(QRegularExpression("QObject::connect")); }
     void cleanupTestCase() { delete panel; }
 
     void checkedAtStart_data()

@@ -2,7 +2,9 @@
 #include "analysis/gui/ElemCtrl.h"
 #include "core/Globals.h"
 #include "mainwindow/Body.h"
+#include "support/ProgramRun.h"
 #include "views/XafsView.h"
+#include <QTranslator>
 #include <QtTest>
 
 // The main window with its analysis panel: created hidden and small, shown by its button,
@@ -62,6 +64,31 @@ class TestBodyAnalyzer : public QObject
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         b.statistics().pointedAt(1, 1);
         b.dispA->repaint();
+    }
+
+    // The Japanese translation built beside the program holds the panel's texts, not its
+    // units and values.
+    void translation()
+    {
+        const QString bin = ProgramRun::programPath();
+        if (bin.isEmpty())
+            QSKIP("QUORVEX_BIN does not name the program");
+        QTranslator t;
+        QVERIFY(t.load(QFileInfo(bin).dir().filePath("Quorvex_ja_JP.qm")));
+        const char *texts[][2] = {{"Analyzer", "Analyze"},
+                                  {"Analyzer", "Select Ref%1"},
+                                  {"Analyzer", "Analyzing Spectrum"},
+                                  {"ElemCtrl", "Std. Ratio"},
+                                  {"LCFReference", "at"},
+                                  {"AElemsConds", "BG Values : "},
+                                  {"TwoDASaveConds", "Auto Save After Analysis"}};
+        for (const auto &m : texts) {
+            const QString tr = t.translate(m[0], m[1]);
+            QVERIFY2(!tr.isEmpty() && tr != QLatin1String(m[1]), m[1]);
+        }
+        for (const char *value : {"[eV]", "dmut", "MLCF", "0.999", "Fe-K"})
+            QVERIFY2(t.translate("Analyzer", value).isEmpty() && t.translate("ElemCtrl", value).isEmpty(),
+                     value);
     }
 
     void otherMapsStayShown()
