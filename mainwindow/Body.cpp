@@ -1,6 +1,7 @@
 #include "mainwindow/Body.h"
 #include "analysis/gui/Analyzer2.h"
 #include "calibration/gui/CalibCtrl.h"
+#include "analysis/gui/Analyzer.h"
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
 #include "core/PeriodicTable.h"
@@ -70,6 +71,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupCalibCtrl();
     // The image view shows a map unless a stack is the chosen source.
     dispA->showOverLayer = !ShowData->isChecked() && !ShowI0->isChecked();
+    setupAnalyzer();
     setupAnalyzer2();
     setupSaveDialogs();
     setupSpectraSaveDialog();
@@ -90,6 +92,8 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     bgView.Normalized->setChecked(false);
     inShowXafsSpectrum = false;
     execStartupBatch();
+    // Hidden until its button is pressed; its own layout decides the size then.
+    analyzer->resize(1, 1);
     // The only attempt to join the Stars network; its outcome arrives in the event loop.
     stars.connectToStars();
 }
@@ -122,6 +126,8 @@ Body::~Body()
     ownedWindows.clear();
     delete calibCtrl;
     calibCtrl = nullptr;
+    delete analyzer;
+    analyzer = nullptr;
     runLcfMaps.clear();
     delete imageSaveDialog;
     imageSaveDialog = nullptr;
@@ -138,6 +144,7 @@ void Body::registerMetaTypes()
     qRegisterMetaType<XafsSpectrum *>("XafsSpectrum*");
     qRegisterMetaType<CmdLine>("CmdLine");
     qRegisterMetaType<EX_CMD_ID>("EX_CMD_ID");
+    registerAnalyzerMetaTypes();
 }
 
 void Body::closeEvent(QCloseEvent *)

@@ -28,6 +28,7 @@
 #include <QRectF>
 
 class Analyzer2;
+class Analyzer;
 class BatchCtrl;
 class BatchDispatcher;
 class SaveDataCfg;
@@ -127,6 +128,10 @@ public:
     void saveEMap(const QString &fname, const Analyzed2DRes &map);
     EMPHeader loadMapHeader(QTextStream &in);
     // End of calibration
+
+    // Analysis panel
+    Analyzer *analysisPanel() const { return analyzer; }
+    // End of analysis panel
 
 signals:
     // Requests to the loaders; generation is the loader's generation when asked.
@@ -256,6 +261,10 @@ private slots:
     void startCollectQInfo() {}
     void askAnalyzeCond(AnalyzeCond &ac) { makeAnalyzeCond(ac); }
 
+    // Analysis panel
+    void analyzerMapsDropping(const QList<Analyzed2DRes *> &maps);
+    // End of analysis panel
+
 private:
     void registerMetaTypes();
     void readStarsConfig();
@@ -269,6 +278,11 @@ private:
     void stopLoaders();
     bool takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
     void fitWindowToTexts();
+
+    // Analysis panel
+    void setupAnalyzer();
+    void registerAnalyzerMetaTypes();
+    // End of analysis panel
     void setupAnalyzer2();
     void setupSaveDialogs();
     void setupSpectraSaveDialog();
@@ -347,6 +361,9 @@ private:
     int frameOrgX = 0, frameOrgY = 0;
     int mapOrgX = 0, mapOrgY = 0;
     int curX = 0, curY = 0;
+    // Analysis panel
+    Analyzer *analyzer = nullptr;
+    // End of analysis panel
     bool running2DA = false;
     AnalyzeCond scanCond;
     QList<Analyzed2DRes *> runLcfMaps;

@@ -48,6 +48,12 @@ public slots:
     void setBins(int bins) { Bins->setText(QString::number(bins)); }
     void setOverImage(bool f) { ShowOverImage->setChecked(f); }
     void setCalcInSelectedRegion(bool f) { ShowStatsInSelectedArea->setChecked(f); }
+    // A map about to be deleted is no longer read.
+    void forgetMap(const Analyzed2DRes *m)
+    {
+        if (map == m)
+            map = nullptr;
+    }
 
 private slots:
     void draw(QPainter *p);

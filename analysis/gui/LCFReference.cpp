@@ -1,0 +1,103 @@
+#include "analysis/gui/LCFReference.h"
+#include "analysis/gui/FieldValues.h"
+
+namespace
+{
+const char *ShowStyle = "::indicator:unchecked { background-color: #ccddcc; border-radius: 5px; border: 2px "
+                        "solid #999999; }::indicator:checked   { background-color: #ffffaa; border-radius: "
+                        "5px; border: 2px solid #ffaa00; }";
+
+// Empty, "VIC" in any case, or an integer above 0 ask for Victoreen backgrounds.
+bool asksVictoreen(const QString &isVic)
+{
+    if (isVic.isEmpty() || isVic.toUpper() == QLatin1String("VIC"))
+        return true;
+    bool ok = false;
+    const int v = isVic.toInt(&ok, 10);
+    return ok && v > 0;
+}
+} // namespace
+
+LCFReference::LCFReference(QWidget *parent) : QFrame(parent)
+{
+    setupUi(this);
+    Show->setStyleSheet(QString::fromLatin1(ShowStyle));
+    XFS->showUse(true);
+    offsetInUse = true;
+    editedDeltaE();
+    fraction = 0;
+    connect(XFS, &XafsFileSelect::newFile, this, &LCFReference::newFile);
+    connect(XFS, &XafsFileSelect::changedUse, this, &LCFReference::changedUse);
+    connect(DeltaE, &QLineEdit::editingFinished, this, &LCFReference::editedDeltaE);
+    connect(IsVictreen, &QCheckBox::toggled, this, &LCFReference::toggledIsVictreen);
+}
+
+LCFReference::~LCFReference() = default;
+
+Analyzed2DRes *LCFReference::map(int i)
+{
+    switch (i) {
+    case 0:
+        return &amountMap;
+    case 1:
+        return &fractionMap;
+    default:
+        return nullptr;
+    }
+}
+
+bool LCFReference::isUsed() const
+{
+    return XFS->Use->isChecked() && XFS->valid;
+}
+
+void LCFReference::setRatio(double w)
+{
+    fraction = w;
+    R->setText(QString::asprintf("%5.2f", w * 100));
+}
+
+void LCFReference::setT(double t)
+{
+    T->setText(FieldValues::text(t));
+}
+
+void LCFReference::newFile(QString fname)
+{
+    if (!XafsSpectrum::read(fname)) {
+        XFS->fileNameValid(false);
+        return;
+    }
+    XFS->fileNameValid(true);
+    normalize(backgroundKind());
+    DMut->setText(FieldValues::text(dMut));
+    MidE->setText(FieldValues::text(midx));
+    emit newFileSelected();
+}
+
+void LCFReference::toggledIsVictreen(bool)
+{
+    normalize(backgroundKind());
+}
+
+void LCFReference::applyDeltaE(double dE)
+{
+    energyShift = dE;
+    setEnergyOffset(dE, true);
+}
+
+void LCFReference::editedDeltaE()
+{
+    applyDeltaE(FieldValues::number(DeltaE));
+    emit newDeltaE();
+}
+
+void LCFReference::setStd(bool use, double dE, QString fname, QString isVic)
+{
+    IsVictreen->setChecked(asksVictoreen(isVic));
+    XFS->load(fname);
+    XFS->setUse(use);
+    inUse = use;
+    applyDeltaE(dE);
+    DeltaE->setText(FieldValues::text(dE));
+}
