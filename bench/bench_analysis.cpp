@@ -6,6 +6,7 @@
 #include "analysis/LcfFit.h"
 #include "analysis/ResidualAbsorption.h"
 #include <algorithm>
+#include "bench/BenchTiming.h"
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,29 +29,6 @@ XafsSpectrum spectrum(int n, double from, double to, double at, double whiteLine
     return XafsSpectrum(s, name, 1, 0, SuggestElm());
 }
 
-// Best of several timed batches: the machine may be shared, and the fastest batch is the one
-// least disturbed by other work.
-template <typename F> double nsPerCall(F &&f)
-{
-    using clock = std::chrono::steady_clock;
-    long reps = 100;
-    for (;;) { // grow the batch to about 10 ms
-        const auto t0 = clock::now();
-        for (long i = 0; i < reps; ++i)
-            f();
-        if (std::chrono::duration<double, std::milli>(clock::now() - t0).count() > 10)
-            break;
-        reps *= 2;
-    }
-    double best = 1e300;
-    for (int batch = 0; batch < 30; ++batch) {
-        const auto t0 = clock::now();
-        for (long i = 0; i < reps; ++i)
-            f();
-        best = std::min(best, std::chrono::duration<double, std::nano>(clock::now() - t0).count() / reps);
-    }
-    return best;
-}
 
 void report(const char *what, double ns, double targetUs = 0)
 {
