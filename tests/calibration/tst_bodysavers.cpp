@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "support/TestSupport.h"
 #include <cmath>
 
 // The main window's savers over loaded stacks: the files each writes, their names and
@@ -74,16 +75,7 @@ class TestBodySavers : public QObject
         return false;
     }
 
-    static QStringList linesOf(const QString &path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            return {};
-        QStringList l = QString::fromUtf8(f.readAll()).split('\n');
-        if (!l.isEmpty() && l.last().isEmpty())
-            l.removeLast();
-        return l;
-    }
+    static QStringList linesOf(const QString &path) { return TestSupport::linesOf(path); }
     static QStringList filesIn(const QString &folder)
     {
         return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);

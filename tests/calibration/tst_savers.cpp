@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "support/TestSupport.h"
 
 // The file side of the savers: names, pictures, the information file, result maps as TIFF,
 // the linear-combination pictures, per-point spectra files and the flat and dark frames.
@@ -13,16 +14,7 @@ class TestSavers : public QObject
     Q_OBJECT
     QTemporaryDir dir;
 
-    static QStringList linesOf(const QString &path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            return {};
-        QStringList l = QString::fromUtf8(f.readAll()).split('\n');
-        if (!l.isEmpty() && l.last().isEmpty())
-            l.removeLast();
-        return l;
-    }
+    static QStringList linesOf(const QString &path) { return TestSupport::linesOf(path); }
 
     // A folder that cannot be made: its parent is a regular file.
     QString blockedFolder()

@@ -9,4 +9,15 @@ bool writeTextFile(const QString &path, const QByteArray &contents)
         return false;
     return f.write(contents) == contents.size();
 }
+
+QStringList linesOf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList l = QString::fromUtf8(f.readAll()).split('\n');
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
 }
