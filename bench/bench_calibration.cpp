@@ -4,6 +4,7 @@
 // point-by-point events, and the cost of one queued step alone (the event overhead).
 // Times are CPU time of the GUI thread, so a busy machine does not inflate them. Frames are
 // made in memory; the edge moves by a known shift over a 3 x 3 grid of regions.
+#include "bench/BenchFrames.h"
 #include "calibration/CalibRun.h"
 #include "calibration/gui/CalibCtrl.h"
 #include "core/Globals.h"
@@ -35,21 +36,13 @@ double regionShift(int rx, int ry)
 
 TiffData *frame(double energy)
 {
-    auto *t = new TiffData;
-    t->width = t->height = Size;
-    t->pixelType = RawU16;
-    t->energy = energy;
     quint16 v[Regions][Regions];
     for (int ry = 0; ry < Regions; ++ry)
         for (int rx = 0; rx < Regions; ++rx)
             v[ry][rx] = quint16(40000 * std::exp(-mu(energy, regionShift(rx, ry))));
     const int span = (Size + Regions - 1) / Regions;
-    for (int r = 0; r < Size; ++r) {
-        auto *row = new quint16[Size];
-        for (int c = 0; c < Size; ++c)
-            row[c] = v[r / span][c / span];
-        t->rows.append(row);
-    }
+    TiffData *t = memoryFrame(Size, Size, [&v, span](int c, int r) { return v[r / span][c / span]; });
+    t->energy = energy;
     return t;
 }
 

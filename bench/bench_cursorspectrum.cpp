@@ -2,6 +2,7 @@
 // building the spectrum at the point (I1 and I0 box sums, dark-frame term), normalising it,
 // and the whole cursor update of the main window. Target: well under 2 ms, so the spectrum
 // follows the mouse. Frames are made in memory; only the rows around the cursor hold data.
+#include "bench/BenchFrames.h"
 #include "core/Globals.h"
 #include "core/XafsSpectrum.h"
 #include "imaging/TiffData.h"
@@ -17,19 +18,11 @@ constexpr int Size = 1024, Frames = 200, Cx = 512, Cy = 512, Half = 10;
 
 TiffData *frame(double energy, bool i1)
 {
-    auto *t = new TiffData;
-    t->width = t->height = Size;
-    t->pixelType = RawU16;
-    t->energy = energy;
     // An edge at 8980 eV: transmission drops by exp(-1) over it.
     const double mu = 0.3 + 0.5 + std::atan((energy - 8980) / 2) / M_PI;
     const auto v = quint16(i1 ? 40000 * std::exp(-mu) : 40000);
-    for (int r = 0; r < Size; ++r) {
-        auto *row = new quint16[Size];
-        if (std::abs(r - Cy) <= Half + 1)
-            std::fill(row, row + Size, v);
-        t->rows.append(row);
-    }
+    TiffData *t = memoryFrame(Size, Size, [v](int, int r) { return std::abs(r - Cy) <= Half + 1 ? v : quint16(0); });
+    t->energy = energy;
     return t;
 }
 

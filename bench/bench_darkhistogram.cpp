@@ -1,5 +1,6 @@
 // Histogram of every pixel of a 200 x 1024 x 1024 stack, as the dark check makes it, and the
 // pass over the dark points. Target: the histogram under 2 s.
+#include "bench/BenchFrames.h"
 #include "calibration/DarkCheck.h"
 #include "imaging/TiffData.h"
 #include <QCoreApplication>
@@ -13,15 +14,7 @@ int main(int argc, char **argv)
     const int n = 1024, frames = 200;
     QList<TiffData *> stack;
     for (int k = 0; k < frames; ++k) {
-        auto *f = new TiffData;
-        f->width = f->height = n;
-        f->pixelType = RawU16;
-        for (int y = 0; y < n; ++y) {
-            auto *r = new quint16[n];
-            for (int x = 0; x < n; ++x)
-                r[x] = quint16((x * 31 + y * 17 + k * 7) % 30000);
-            f->rows.append(r);
-        }
+        TiffData *f = memoryFrame(n, n, [k](int x, int y) { return quint16((x * 31 + y * 17 + k * 7) % 30000); });
         // A few hot pixels.
         static_cast<quint16 *>(f->rows[5])[5] = 65535;
         static_cast<quint16 *>(f->rows[700])[300] = 64000;

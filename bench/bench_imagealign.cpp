@@ -1,6 +1,7 @@
 // Frame alignment at 1024 x 1024: the edge image, its binary image and the drawing of the
 // comparison (target under 100 ms together), and the automatic shift search over a drift of
 // 10 pixels (target under 250 ms). Also times the panel's whole path for one shown frame.
+#include "bench/BenchFrames.h"
 #include "calibration/ImageAlign.h"
 #include "calibration/gui/ImgProc.h"
 #include "core/ColorMaps.h"
@@ -23,19 +24,11 @@ constexpr int N = 1024;
 // is displaced by (-dx, -dy), so (dx, dy) lines it up.
 TiffData *frame(int dx, int dy)
 {
-    auto *d = new TiffData;
-    d->width = d->height = N;
-    d->pixelType = RawU16;
-    for (int y = 0; y < N; ++y) {
-        auto *r = new quint16[N];
-        for (int x = 0; x < N; ++x) {
-            const double u = x + dx - 480.0, v = y + dy - 530.0;
-            const double g = std::exp(-(u * u + v * v) / (2 * 90.0 * 90.0));
-            r[x] = quint16(std::lround(20000 * g));
-        }
-        d->rows.append(r);
-    }
-    return d;
+    return memoryFrame(N, N, [dx, dy](int x, int y) {
+        const double u = x + dx - 480.0, v = y + dy - 530.0;
+        const double g = std::exp(-(u * u + v * v) / (2 * 90.0 * 90.0));
+        return quint16(std::lround(20000 * g));
+    });
 }
 
 ProcImage binaryOf(const TiffData &f)

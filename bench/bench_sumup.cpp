@@ -1,5 +1,6 @@
 // Sum-up of a 1024 x 1024 x 100 stack in 3 x 3 blocks over the whole image, with the map
 // rendered, as the sum-up button does it. Target: under 1 s.
+#include "bench/BenchFrames.h"
 #include "analysis/AnalyzeCond.h"
 #include "analysis/Analyzed2DRes.h"
 #include "calibration/SumUp.h"
@@ -19,15 +20,7 @@ int main(int argc, char **argv)
     const int n = 1024, frames = 100;
     QList<TiffData *> stack;
     for (int k = 0; k < frames; ++k) {
-        auto *f = new TiffData;
-        f->width = f->height = n;
-        f->pixelType = RawU16;
-        for (int y = 0; y < n; ++y) {
-            auto *r = new quint16[n];
-            for (int x = 0; x < n; ++x)
-                r[x] = quint16((x * 7 + y * 13 + k * 101) & 0xffff);
-            f->rows.append(r);
-        }
+        TiffData *f = memoryFrame(n, n, [k](int x, int y) { return quint16((x * 7 + y * 13 + k * 101) & 0xffff); });
         stack.append(f);
     }
     AnalyzeCond c;
