@@ -264,6 +264,12 @@ private slots:
     // Analysis panel
     void analyzerMapsDropping(const QList<Analyzed2DRes *> &maps);
     // End of analysis panel
+    // Analysis worker and display
+    void deglitch();
+    void showAnalyzedVals();
+    void showStatistics();
+    void doSumUp();
+    // End of analysis worker and display
 
 private:
     void registerMetaTypes();
@@ -283,6 +289,15 @@ private:
     void setupAnalyzer();
     void registerAnalyzerMetaTypes();
     // End of analysis panel
+    // Analysis worker and display
+    void setupAnalysisView();
+    void setupDeGlitch();
+    void setupSumUp();
+    void setupResAnalysisImage();
+    // Value of the shown result map at a pixel (processed values while shown), 0 outside it
+    // or where it has no values.
+    static double resultMapValue(const Analyzed2DRes *m, int x, int y);
+    // End of analysis worker and display
     void setupAnalyzer2();
     void setupSaveDialogs();
     void setupSpectraSaveDialog();
