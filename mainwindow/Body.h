@@ -246,6 +246,13 @@ public slots:
     void loadMap(QString fname, Analyzed2DRes &map, EMPHeader &empH);
     // End of calibration
 
+    // Analysis worker and display
+    void deglitch();
+    void showAnalyzedVals();
+    void showStatistics();
+    void doSumUp();
+    // End of analysis worker and display
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -264,12 +271,6 @@ private slots:
     // Analysis panel
     void analyzerMapsDropping(const QList<Analyzed2DRes *> &maps);
     // End of analysis panel
-    // Analysis worker and display
-    void deglitch();
-    void showAnalyzedVals();
-    void showStatistics();
-    void doSumUp();
-    // End of analysis worker and display
 
 private:
     void registerMetaTypes();

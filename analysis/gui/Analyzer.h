@@ -99,6 +99,7 @@ class Analyzer : public QFrame, public Ui_Analyzer
     Analyzed2DRes *currentMap();
     Analyzed2DRes *lcfRefMap(int refNo, int mapNo);
     int lcfMapKind() const;
+    EShiftMapDialog &mapFileDialog(int mapNo) { return mapNo == 2 ? map2Dialog : map1Dialog; }
     // End of analysis worker and display
 
     // Mode selectors of the batch commands; values outside the listed ones change nothing.
