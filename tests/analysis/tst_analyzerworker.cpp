@@ -1,5 +1,6 @@
 #include "analysis/AnalyzeProc.h"
 #include "analysis/gui/Analyzer.h"
+#include "analysis/gui/ElemCtrl.h"
 #include "analysis/gui/LCFReference.h"
 #include "calibration/EMPHeader.h"
 #include "core/Globals.h"
@@ -241,6 +242,45 @@ class TestAnalyzerWorker : public QObject
             QCOMPARE(m, a.lcfRefMap(1, a.lcfMapKind()));
         else
             QCOMPARE(m ? m->name : QString("null"), expected);
+    }
+
+    // Every reference-row, analysis and element-row map is rendered again with the new
+    // scale, shown or not; the correlation, sum-up and processing maps keep theirs.
+    void scaleChangeRebuildsEveryListedMap()
+    {
+        Analyzer a;
+        a.AElemNames->setText(QStringLiteral("Fe"));
+        a.newElems();
+        QList<Analyzed2DRes *> listed = {&a.mapZansa, &a.mapDEdge, &a.mapDMut, &a.mapRest, &a.mapRati};
+        for (LCFReference *r : a.references())
+            listed << r->map(0) << r->map(1);
+        for (int k = 0; k < ElemCtrl::MapCount; ++k)
+            listed << a.elements()[0]->map(k);
+        const QList<Analyzed2DRes *> untouched = {&a.mapElemsCor, &a.mapSumUp, &a.mapProcessed, &a.map1};
+        // Values 0 and 1: the automatic range renders the 1 white.
+        auto render = [](Analyzed2DRes *m) {
+            fill(*m, 2, 1, 0);
+            m->setData(1, 0, 0, 0, 1);
+            m->genImg();
+            return qGray(m->img()->pixel(1, 0));
+        };
+        for (Analyzed2DRes *m : listed + untouched)
+            QCOMPARE(render(m), 255);
+        a.DMutScaleMin->setText("0");
+        a.DMutScaleMax->setText("100");
+        a.RatioScaleMin->setText("0");
+        a.RatioScaleMax->setText("100");
+        QSignalSpy changed(&a, &Analyzer::changedSelection);
+        a.FixedScale->setChecked(true); // toggled -> colorScaleChanged
+        QVERIFY(changed.count() >= 1);
+        for (Analyzed2DRes *m : listed) {
+            QVERIFY2(m->fixedScale, qPrintable(m->name));
+            QVERIFY2(qGray(m->img()->pixel(1, 0)) < 10, qPrintable(m->name));
+        }
+        for (Analyzed2DRes *m : untouched) {
+            QVERIFY(!m->fixedScale);
+            QCOMPARE(qGray(m->img()->pixel(1, 0)), 255);
+        }
     }
 
     void lcfRefMapAndKind()
