@@ -59,9 +59,11 @@ void Body::setupSavers()
 }
 
 // The only places the savers read the analysis panel.
+// A map that was never filled has nothing to save.
 Analyzed2DRes *Body::shownResultMap() const
 {
-    return analyzer->currentMap();
+    Analyzed2DRes *m = analyzer->currentMap();
+    return (m && m->values) ? m : nullptr;
 }
 int Body::shownReferenceRow() const
 {

@@ -5,6 +5,7 @@
 #include "calibration/EMPHeader.h"
 #include "core/Globals.h"
 #include "imaging/gui/XafsFileSelect.h"
+#include "views/XafsView.h"
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -167,6 +168,20 @@ class TestAnalyzerWorker : public QObject
             a->analyzeSpectrum(edge(8979, 0), suggestion(8980));
         a.reset(); // worker thread still busy
         QTest::qWait(20);
+    }
+
+    // A dE edit of a reference row analyses the shown spectrum again.
+    void deltaEEditReanalyses()
+    {
+        Analyzer a;
+        checkOnly(a, {a.Sel2DADEdgeA});
+        QSignalSpy done(&a, &Analyzer::finished);
+        a.analyzeAndShowSpectrum(edge(8979, 0), suggestion(8980));
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(a.xafsView()->currentSpectrum().size(), 111);
+        emit a.references()[0]->newDeltaE();
+        QTRY_COMPARE(done.count(), 2);
+        QVERIFY(std::abs(a.lastDEdge() - (8979 - 8980)) < 0.1);
     }
 
     void limitedSpectrumKeepsTheRange()
