@@ -2,6 +2,7 @@
 #include "calibration/gui/SumUpCtrl.h"
 #include "core/TextItems.h"
 #include "mainwindow/Body.h"
+#include "views/ImgDispA.h"
 #include "views/XafsView.h"
 #include <QDebug>
 
@@ -16,6 +17,11 @@ void Body::setupAnalysisView()
     connect(analyzer->xafsView(), &XafsView::saveScreenAs, this, &Body::saveScreenAs);
     connect(analyzer->xafsView(), &XafsView::savedXafsData, this, &Body::savedXafsData);
     connect(CheckVals, SIGNAL(clicked()), this, SLOT(showAnalyzedVals()));
+    // The statistics follow a new area over the shown map.
+    connect(dispA, &ImgDispA::newAreaSelected, this, [this] {
+        if (ShowResAnalysis->isChecked() && !running2DA)
+            showStatistics();
+    });
 }
 
 void Body::setupDeGlitch()

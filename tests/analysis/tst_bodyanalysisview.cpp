@@ -74,6 +74,18 @@ class TestBodyAnalysisView : public QObject
         QVERIFY2(std::abs(a->DispDEdge->text().toDouble() - (8979 - 8980)) < 0.2,
                  qPrintable(a->DispDEdge->text()));
         QCOMPARE(a->shownXafsSpectrum().size(), 111);
+
+        // The statistics button computes over the shown map in the selected area, one value
+        // per analysis block: here the 16 cells x + 10 y + 0.5 of x, y in 0..3, mean 17.
+        fill(a->mapDEdge, 16, 16);
+        a->ShowDEdge->setChecked(true);
+        b.ShowResAnalysis->setChecked(true);
+        b.aHWidth_->setText("0");
+        b.aVWidth_->setText("0");
+        b.dispA->setSelectedArea(0, 0, 4, 4);
+        b.ShowStatistics->click();
+        QCOMPARE(b.statistics().count, 16);
+        QCOMPARE(b.statistics().mean, 17.0);
     }
 
     void valueDumpAndDeglitch()
