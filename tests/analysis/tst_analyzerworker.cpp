@@ -184,6 +184,28 @@ class TestAnalyzerWorker : public QObject
         QVERIFY(std::abs(a.lastDEdge() - (8979 - 8980)) < 0.1);
     }
 
+    // Comparison with a reference file: the sample's edge lies 4 eV from the reference's.
+    void comparisonWithFile()
+    {
+        QVERIFY(writeRef("cw.dat", 8975));
+        Analyzer a;
+        a.selectedNewDEdgeCWFile(dir.filePath("cw.dat"));
+        QCOMPARE(a.dEdgeReference().size(), 111);
+        a.selectedNewDEdgeCWFile(dir.filePath("missing.dat"));
+        QCOMPARE(a.dEdgeReference().size(), 0);
+        a.selectedNewDEdgeCWFile(dir.filePath("cw.dat"));
+        a.DEdgeCompWith->setChecked(true);
+        a.DEdgeCWFullRangeEV->setText("20");
+        a.DEdgeCWInitDEeV->setText("1");
+        a.DEdgeCWMinDEeV->setText("0.01");
+        a.initAnalyzeSpectrum();
+        checkOnly(a, {a.Sel2DADEdgeA});
+        QSignalSpy done(&a, &Analyzer::finished);
+        a.analyzeSpectrum(edge(8979, 0), suggestion(8980));
+        QTRY_COMPARE(done.count(), 1);
+        QVERIFY2(std::abs(std::abs(a.lastDEdge()) - 4.0) < 0.1, qPrintable(QString::number(a.lastDEdge())));
+    }
+
     void limitedSpectrumKeepsTheRange()
     {
         Analyzer a;

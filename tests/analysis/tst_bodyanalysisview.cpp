@@ -1,4 +1,6 @@
 #include "analysis/gui/Analyzer.h"
+#include "analysis/gui/Analyzer2.h"
+#include "calibration/gui/SumUpCtrl.h"
 #include "core/Globals.h"
 #include "imaging/gui/SelectDataFiles.h"
 #include "mainwindow/Body.h"
@@ -134,6 +136,14 @@ class TestBodyAnalysisView : public QObject
         b.dispA->setRealMousePos(2.5, 1.5);
         // Every cell of the filled map holds a value ending in .5.
         QVERIFY2(b.Value->text().endsWith(QStringLiteral(".5000")), qPrintable(b.Value->text()));
+    }
+
+    void panelButtonsReachTheWindow()
+    {
+        Body b;
+        emit b.analysisPanel()->showAnalyzer2();
+        QVERIFY(b.darkCheckPanel()->isVisible());
+        QVERIFY(qobject_cast<SumUpCtrl *>(b.analysisPanel()->SumUpC));
     }
 
     // The window goes with analyses still queued in the worker.
