@@ -76,8 +76,10 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     setupSaveDialogs();
     setupSpectraSaveDialog();
     setupSavers();
+    setupDeGlitch();
     setupImgProc();
     setupFourierA();
+    setupSumUp();
     setupErrPoints();
     setupStats();
     setupStacksAndDisplay();
@@ -298,6 +300,7 @@ void Body::setupAnalyzer2()
     ownedWindows.append(analyzer2);
     ShowAnalyzer2->setVisible(ShowAnalyzer2Button);
     connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2, &QWidget::show);
+    connect(analyzer, &Analyzer::showAnalyzer2, analyzer2, &QWidget::show);
     connect(analyzer2, &Analyzer2::startCollectQInfo, this, &Body::startCollectQInfo);
     connect(this, SIGNAL(doCollectQInfo( const AnalyzeCond & )), analyzer2,
             SLOT(doCollectQInfo( const AnalyzeCond & )));
@@ -328,6 +331,7 @@ void Body::setupSpectraSaveDialog()
 
 void Body::setupStats()
 {
+    connect(ShowStatistics, &QPushButton::clicked, this, &Body::showStatistics);
     connect(ShowStatistics, &QPushButton::clicked, &stats, &QWidget::show);
     connect(&stats, &Stats::rangeSelected, this, &Body::selectedRangeInStats);
     connect(dispA, SIGNAL(mouseMoved( double, double )), &stats, SLOT(pointedAt( double, double )));

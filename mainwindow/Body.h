@@ -246,6 +246,13 @@ public slots:
     void loadMap(QString fname, Analyzed2DRes &map, EMPHeader &empH);
     // End of calibration
 
+    // Analysis worker and display
+    void deglitch();
+    void showAnalyzedVals();
+    void showStatistics();
+    void doSumUp();
+    // End of analysis worker and display
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -283,6 +290,15 @@ private:
     void setupAnalyzer();
     void registerAnalyzerMetaTypes();
     // End of analysis panel
+    // Analysis worker and display
+    void setupAnalysisView();
+    void setupDeGlitch();
+    void setupSumUp();
+    void setupResAnalysisImage();
+    // Value of the shown result map at a pixel (processed values while shown), 0 outside it
+    // or where it has no values.
+    static double resultMapValue(const Analyzed2DRes *m, int x, int y);
+    // End of analysis worker and display
     void setupAnalyzer2();
     void setupSaveDialogs();
     void setupSpectraSaveDialog();

@@ -1,5 +1,6 @@
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
+#include "analysis/gui/Analyzer.h"
 #include "mainwindow/Body.h"
 #include "views/XafsView.h"
 #include <QDebug>
@@ -35,9 +36,11 @@ void Body::dispImgSelected(bool)
         dispA->showOverLayer = true;
         dispA->overLayer = &eShiftMap;
     } else if (ShowResAnalysis->isChecked()) {
-        // The analysis panel's current map; none until that panel exists.
         dispA->showOverLayer = true;
-        dispA->overLayer = nullptr;
+        dispA->overLayer = analyzer->currentMap();
+        // The statistics follow the shown map; never refreshed from a paint.
+        if (!running2DA)
+            showStatistics();
     }
     dispA->update();
 }
@@ -86,7 +89,7 @@ void Body::cBarUpdating()
         if (eShiftMap.imageMade)
             eShiftMap.genImg();
     } else if (ShowResAnalysis->isChecked()) {
-        // The analysis panel's current map is re-rendered by that panel once it exists.
+        setupResAnalysisImage();
     } else if (TiffData *f = dispA->data) {   // the frame in the view (seek_image need not move the list)
         f->makeImage();
     }
@@ -103,6 +106,7 @@ void Body::cBarUpdated()
         if (eShiftMap.imageMade)
             eShiftMap.genImg();
     } else if (ShowResAnalysis->isChecked()) {
+        setupResAnalysisImage();
     } else if (TiffData *shown = dispA->data) {
         for (const QList<TiffData *> *stack : {&i1Frames, &i0Frames})
             for (TiffData *f : *stack)

@@ -1,5 +1,6 @@
 #include "core/TextItems.h"
 #include "imaging/TiffData.h"
+#include "analysis/gui/Analyzer.h"
 #include "mainwindow/Body.h"
 #include "views/DrawText.h"
 #include <QDebug>
@@ -70,9 +71,24 @@ void Body::draw(QPainter *p)
         p->drawRect(rect(i1DarkArea.x(), i1DarkArea.y(), i1DarkArea.width(), i1DarkArea.height()));
     }
     CBar->update();
-    // The statistics cells are drawn over the analysis panel's current map, which comes with
-    // that panel. The statistics are never refreshed from here: their refresh repaints the
-    // image, so doing it in a paint would never stop painting.
+    // The statistics are never refreshed from here: their refresh repaints the image, so
+    // doing it in a paint would never stop painting.
+    if (highlightOn && stats.ShowOverImage->isChecked()) {
+        if (const Analyzed2DRes *m = analyzer->currentMap()) {
+            p->setPen(QColor(255, 200, 200));
+            AnalyzeCond sc;
+            makeAnalyzeCond(sc);
+            const int vw = viewBinW(), vh = viewBinH();
+            if (sc.w > 0 && sc.h > 0) {
+                sc.start();
+                do {
+                    const double v = resultMapValue(m, sc.x, sc.y);
+                    if (highlightMin <= v && v <= highlightMax)
+                        p->drawRect(rect(double(sc.x) - vw, double(sc.y) - vh, 2.0 * vw, 2.0 * vh));
+                } while (sc.next());
+            }
+        }
+    }
 
     p->setPen(QColor(200, 128, 0));
     p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -105,7 +121,13 @@ void Body::onMouseMovedInDispA()
     VCross->update();
 
     if (ShowResAnalysis->isChecked()) {
-        // Values of the analysis panel's current map: none until that panel exists.
+        if (const Analyzed2DRes *m = analyzer->currentMap()) {
+            Value->setText(addThousandsSeparators(QString::number(resultMapValue(m, x, y), 'f', 4)));
+            Value->setCursorPosition(0);
+            const bool inside = x >= 0 && y >= 0 && x < m->cond.w && y < m->cond.h;
+            const double fit = inside ? m->surfaceFit.value(double(x), double(y)) : 0.0;
+            Value2->setText(addThousandsSeparators(QString::number(fit, 'f', 4)));
+        }
     } else if (const TiffData *f = displayedFrame()) {
         Value->setText(addThousandsSeparators(QString::number(f->value(x, y), 'g', 4)));
     }

@@ -1,6 +1,7 @@
 #include "core/PeriodicTable.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
+#include "analysis/gui/Analyzer.h"
 #include "mainwindow/Body.h"
 #include "views/XafsView.h"
 #include <QDebug>
@@ -207,6 +208,8 @@ void Body::showXafsSpectrum()
     Spectrum raw;
     const XafsSpectrum xs(spectraAt(curX, curY, hw, vw, &raw), QStringLiteral("body-show"), backgroundKind(), s, se);
     const double dE = spectrumView->setXafsSpectrum(xs);
+    // The panel analyses the cursor spectrum too (showXafsSpectrum is not run during a 2-D run).
+    analyzer->analyzeAndShowSpectrum(xs, se);
 
     DMut->setText(QString::number(xs.dMut, 'g', 4));
     DMut->setCursorPosition(0);

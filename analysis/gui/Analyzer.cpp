@@ -61,7 +61,7 @@ Analyzer::Analyzer(QWidget *parent) : QFrame(parent)
     for (int i = 0; i < InitialRefRows; ++i)
         addNewRef();
 
-    // The analysis worker and its thread are started here once the analyses exist.
+    startWorker();
     contAccess = false;
 
     const int n = int(lcfRefs.size());
@@ -80,11 +80,13 @@ Analyzer::Analyzer(QWidget *parent) : QFrame(parent)
     setupConnections();
     setupGroups();
     setupElems();
+    setupMapProcessing();
     readParamCache();
 }
 
 Analyzer::~Analyzer()
 {
+    stopWorker();
     // Rows are widgets of the form and go with it; the spectrum window has no parent.
     delete spectrumView;
     spectrumView = nullptr;
@@ -170,7 +172,8 @@ void Analyzer::addNewRef()
     refShowGroup->addButton(ref->Show, n - 1);
     spectrumView->addRefSpectrum(&ref->spectrum());
     connect(ref, &LCFReference::newFileSelected, spectrumView, &XafsView::update);
-    // Re-analysing the shown spectrum after a dE edit comes with the analyses.
+    if (analyzeProc)
+        wireRefRow(ref);
 }
 
 void Analyzer::selectedNewRef(int)

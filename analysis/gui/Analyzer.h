@@ -10,6 +10,11 @@
 #include <QList>
 
 class AnalyzeProc;
+struct EMPHeader;
+struct LcfResult;
+struct ElemAnalysis;
+struct ResidualAbsorption;
+struct FeatureValue;
 class ElemCtrl;
 class LCFReference;
 class QButtonGroup;
@@ -72,6 +77,31 @@ class Analyzer : public QFrame, public Ui_Analyzer
     void setElemNoNeg(const QString &name, bool f);
     // End of element analysis and correlation
 
+    // Analysis worker and display
+    // The cursor path: keeps s as the shown spectrum, analyses it and shows it.
+    void analyzeAndShowSpectrum(const XafsSpectrum &s, SuggestElm sElm);
+    // One request per enabled analysis; finished() follows once all replies are in.
+    void analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm);
+    void initAnalyzeSpectrum();
+    XafsSpectrum limitedSpectrum(const XafsSpectrum &s) const;
+    void makeDEdgeStep();
+    const XafsSpectrum &dEdgeReference() const { return dEdgeRef; }
+    const XafsSpectrum &lcfResultSpectrum() const { return lcfResult; }
+    const XafsSpectrum &shownXafsSpectrum() const { return shownSpectrum; }
+    // Id of the spectrum in flight; replies of any other are dropped.
+    quint64 currentSequence() const { return analysisSeq; }
+    int pendingReplies() const { return pendingAnalyses; }
+    AnalyzeProc *worker() const { return analyzeProc; }
+    double lastZ() const { return lastZValue; }
+    double lastDEdge() const { return lastDEdgeValue; }
+    const QList<double> &lastElemDMuts() const { return elemDMuts; }
+    // Map display and processing
+    Analyzed2DRes *currentMap();
+    Analyzed2DRes *lcfRefMap(int refNo, int mapNo);
+    int lcfMapKind() const;
+    EShiftMapDialog &mapFileDialog(int mapNo) { return mapNo == 2 ? map2Dialog : map1Dialog; }
+    // End of analysis worker and display
+
     // Mode selectors of the batch commands; values outside the listed ones change nothing.
     void selectMainMode(int mode);
     void selectAnalysisMode(int mode);
@@ -106,7 +136,25 @@ class Analyzer : public QFrame, public Ui_Analyzer
     // Sent before rows are dropped with their maps: every view lets go of these maps.
     void mapsDropping(const QList<Analyzed2DRes *> &maps);
 
+    // Analysis worker and display
+    void finished();
+    void loadMap(QString fname, Analyzed2DRes &map, EMPHeader &empH);
+    void askAnalyzeCond(AnalyzeCond &ac);
+    // End of analysis worker and display
+
   public slots:
+    // Analysis worker and display
+    void reAnalyzeSpectrum();
+    void selectedNewDEdgeCWFile(QString fname);
+    void captureAsMap1();
+    void captureAsMap2();
+    void processMaps();
+    void lcfReplied(quint64 seq, const LcfResult &r);
+    void dEdgeReplied(quint64 seq, double dEdge);
+    void elemsReplied(quint64 seq, const ElemAnalysis &r);
+    void raReplied(quint64 seq, const ResidualAbsorption &r);
+    void fvReplied(quint64 seq, const FeatureValue &fv);
+    // End of analysis worker and display
     void addNewRef();
     void selectedNewRef(int i);
     void show();
@@ -180,6 +228,20 @@ class Analyzer : public QFrame, public Ui_Analyzer
     // End of element analysis and correlation
 
   private:
+    // Analysis worker and display
+    void startWorker();
+    void stopWorker();
+    void wireRefRow(LCFReference *ref);
+    void replyArrived();
+    void setupMapProcessing();
+    void selectMapFile(const QString &fname, Analyzed2DRes &map, QLineEdit *nameField);
+    void captureInto(Analyzed2DRes &map, QLineEdit *nameField);
+    quint64 analysisSeq = 0;
+    double lastZValue = 0;
+    double lastDEdgeValue = 0;
+    double lastRaDMut = 0, lastRaDMutScaled = 0, lastRaRest = 0;
+    double lastFVdM = 0, lastFVE1 = 0, lastFVE2 = 0;
+    // End of analysis worker and display
     void setupGroups();
     void setupSectionVisibility();
     void setupConnections();

@@ -23,6 +23,7 @@ void Body::setupAnalyzer()
     running2DA = false;
     connect(analyzer, &Analyzer::changedSelection, this, &Body::selectedNewRef);
     connect(analyzer, &Analyzer::mapsDropping, this, &Body::analyzerMapsDropping);
+    setupAnalysisView();
     analyzer->xafsView()->show();
 }
 

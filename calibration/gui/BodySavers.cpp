@@ -1,3 +1,5 @@
+#include "analysis/gui/Analyzer.h"
+#include "analysis/gui/LCFReference.h"
 #include "calibration/Savers.h"
 #include "calibration/gui/SaveDataCfg.h"
 #include "core/FileNames.h"
@@ -56,20 +58,24 @@ void Body::setupSavers()
     connect(spectrumView, &XafsView::savedXafsData, this, &Body::savedXafsData);
 }
 
-// The analysis panel is not part of this build: no map is shown, no reference row is
-// chosen and there are no linear-combination rows. These three are the only places the
-// savers read the panel.
+// The only places the savers read the analysis panel.
+// A map that was never filled has nothing to save.
 Analyzed2DRes *Body::shownResultMap() const
 {
-    return nullptr;
+    Analyzed2DRes *m = analyzer->currentMap();
+    return (m && m->values) ? m : nullptr;
 }
 int Body::shownReferenceRow() const
 {
-    return 0;
+    return analyzer->shownRefIndex();
 }
 QList<Savers::LcfRowMaps> Body::lcfRowsForSaving() const
 {
-    return {};
+    QList<Savers::LcfRowMaps> rows;
+    const QList<LCFReference *> &refs = analyzer->references();
+    for (int i = 0; i < refs.size(); ++i)
+        rows.append(Savers::LcfRowMaps{i, refs[i]->isUsed(), {analyzer->lcfRefMap(i, 0), analyzer->lcfRefMap(i, 1)}});
+    return rows;
 }
 
 void Body::showSaveDataDialog()

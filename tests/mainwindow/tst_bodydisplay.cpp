@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <memory>
+#include "analysis/gui/Analyzer.h"
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
@@ -114,7 +115,8 @@ private slots:
         QVERIFY(b.dispA->showOverLayer && b.dispA->overLayer);
         b.cBarUpdating();   // no shift image yet: only a repaint
         b.ShowResAnalysis->setChecked(true);
-        QVERIFY(b.dispA->showOverLayer && !b.dispA->overLayer);
+        QVERIFY(b.dispA->showOverLayer);
+        QCOMPARE(b.dispA->overLayer, b.analysisPanel()->currentMap());
         b.ShowData->setChecked(true);
         QVERIFY(!b.dispA->showOverLayer);
         QCOMPARE(b.dispA->data, b.i1Stack().at(2));

@@ -1,0 +1,274 @@
+#include "analysis/AnalyzeProc.h"
+#include "analysis/gui/AElemsConds.h"
+#include "analysis/gui/Analyzer.h"
+#include "analysis/gui/ElemCtrl.h"
+#include "analysis/gui/FieldValues.h"
+#include "analysis/gui/LCFReference.h"
+#include "imaging/gui/XafsFileSelect.h"
+#include "views/XafsView.h"
+#include <QButtonGroup>
+#include <QDebug>
+#include <QThread>
+#include <algorithm>
+
+// The analysis worker of the panel: requests carry copies of the rows and fields, replies
+// carry results and are applied here in the GUI thread. Each spectrum gets a sequence id;
+// replies of an older spectrum are dropped so that exactly one finished() follows each.
+
+void Analyzer::startWorker()
+{
+    AnalyzeProc::registerTypes();
+    workerThread = new QThread(nullptr);
+    analyzeProc = new AnalyzeProc(nullptr);
+    analyzeProc->moveToThread(workerThread);
+    connect(analyzeProc, &AnalyzeProc::lcfDone, this, &Analyzer::lcfReplied);
+    connect(analyzeProc, &AnalyzeProc::dEdgeDone, this, &Analyzer::dEdgeReplied);
+    connect(analyzeProc, &AnalyzeProc::elemsDone, this, &Analyzer::elemsReplied);
+    connect(analyzeProc, &AnalyzeProc::raDone, this, &Analyzer::raReplied);
+    connect(analyzeProc, &AnalyzeProc::fvDone, this, &Analyzer::fvReplied);
+    workerThread->start(QThread::InheritPriority);
+    connect(DEdgeCWFileSelect, &XafsFileSelect::newFile, this, &Analyzer::selectedNewDEdgeCWFile);
+    for (LCFReference *ref : lcfRefs)
+        wireRefRow(ref);
+}
+
+// The worker goes before the members it never touches anyway: requests still queued are
+// discarded with its thread, replies still queued for this panel die with it.
+void Analyzer::stopWorker()
+{
+    if (!workerThread)
+        return;
+    workerThread->quit();
+    workerThread->wait();
+    delete analyzeProc;
+    analyzeProc = nullptr;
+    delete workerThread;
+    workerThread = nullptr;
+}
+
+void Analyzer::wireRefRow(LCFReference *ref)
+{
+    connect(ref, &LCFReference::newDeltaE, this, &Analyzer::reAnalyzeSpectrum, Qt::UniqueConnection);
+}
+
+void Analyzer::reAnalyzeSpectrum()
+{
+    analyzeSpectrum(shownSpectrum, lastSElm);
+}
+
+void Analyzer::initAnalyzeSpectrum()
+{
+    readParamCache();
+}
+
+XafsSpectrum Analyzer::limitedSpectrum(const XafsSpectrum &s) const
+{
+    return ::limitedSpectrum(s, lcfRange1(), lcfRange2());
+}
+
+void Analyzer::analyzeAndShowSpectrum(const XafsSpectrum &s, SuggestElm sElm)
+{
+    shownSpectrum = s;
+    analyzeSpectrum(shownSpectrum, sElm);
+    spectrumView->setXafsSpectrum(shownSpectrum);
+}
+
+void Analyzer::analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm)
+{
+    lastSElm = sElm;
+    if (!Sel2DA->isChecked() || !analyzeProc)
+        return;
+    const bool lcf = Sel2DAMLCFA->isChecked();
+    const bool dEdge = Sel2DADEdgeA->isChecked();
+    const bool elems = Sel2DAElemA->isChecked();
+    const bool ra = Sel2DARAA->isChecked();
+    const bool fv = Sel2DAFVA->isChecked();
+    const int n = int(lcf) + int(dEdge) + int(elems) + int(ra) + int(fv);
+    if (n == 0)
+        return;
+    // A new spectrum: whatever is still out for the previous one no longer counts.
+    const quint64 seq = ++analysisSeq;
+    pendingAnalyses = n;
+
+    if (lcf) {
+        LcfJob job;
+        job.seq = seq;
+        job.s = limitedSpectrum(s);
+        for (const LCFReference *r : lcfRefs)
+            job.refs.append(LcfReferenceSnapshot::of(r->spectrum(), r->isUsed(), r->fraction));
+        job.req.variant = lcfVariant(MLCF->isChecked(), AsOldLCF->isChecked());
+        job.req.sE0 = lcfRange1();
+        job.req.eE0 = lcfRange2();
+        job.req.sElm = sElm;
+        job.req.contAccess = contAccess;
+        job.req.makeFittedSpectrum = !contAccess;
+        QMetaObject::invokeMethod(analyzeProc, "analyzeLcf", Qt::QueuedConnection, Q_ARG(LcfJob, job));
+    }
+    if (dEdge) {
+        DEdgeJob job;
+        job.seq = seq;
+        job.s = s;
+        job.sElm = sElm;
+        job.params.isMidPoint = cachedMidPoint;
+        job.params.midRatio = cachedMidRatio;
+        job.params.cwRangeEV = cachedCWFullRange * 0.5;
+        job.params.cwInitDEeV = cachedCWInitDE;
+        job.params.cwMinDEeV = cachedCWMinDE;
+        job.ref = dEdgeRef;
+        QMetaObject::invokeMethod(analyzeProc, "analyzeDEdge", Qt::QueuedConnection, Q_ARG(DEdgeJob, job));
+    }
+    if (elems) {
+        ElemsJob job;
+        job.seq = seq;
+        job.s = s;
+        for (const ElemCtrl *e : elemRows) {
+            ElemRowSettings r;
+            r.eng = e->eng();
+            r.prePostDE = e->prePostDE();
+            r.roiStart = e->roiStart();
+            r.roiEnd = e->roiEnd();
+            r.thDMut = e->thDMut();
+            r.noNeg = e->NoNeg->isChecked();
+            job.rows.append(r);
+        }
+        job.mainT = elemTargetGroup ? elemTargetGroup->checkedId() : 0;
+        job.bg.bgvDMut = AElemsCds->bgvDMut();
+        job.bg.bgvDE = AElemsCds->bgvDE();
+        job.bg.bgvROI = AElemsCds->bgvROI();
+        job.bg.bgvNROI = AElemsCds->bgvNROI();
+        QMetaObject::invokeMethod(analyzeProc, "analyzeElems", Qt::QueuedConnection, Q_ARG(ElemsJob, job));
+    }
+    if (ra) {
+        RaJob job;
+        job.seq = seq;
+        job.s = s;
+        job.raFactor = cachedRAFactor;
+        job.atEV = cachedRAAtEV;
+        QMetaObject::invokeMethod(analyzeProc, "analyzeRA", Qt::QueuedConnection, Q_ARG(RaJob, job));
+    }
+    if (fv) {
+        FvJob job;
+        job.seq = seq;
+        job.s = s;
+        job.se = sElm;
+        job.eStep = std::max(0.01, fvEStep);
+        job.elimReg = fvElimReg;
+        job.contAccess = contAccess;
+        QMetaObject::invokeMethod(analyzeProc, "analyzeFV", Qt::QueuedConnection, Q_ARG(FvJob, job));
+    }
+}
+
+void Analyzer::replyArrived()
+{
+    const int before = pendingAnalyses--;
+    if (before <= 1)
+        emit finished();
+}
+
+void Analyzer::lcfReplied(quint64 seq, const LcfResult &r)
+{
+    if (seq != analysisSeq)
+        return;
+    // Rows take the new values outside a run only; NoEdgeJump leaves them.
+    if (!contAccess && r.listsWritten() && r.outcome != LcfOutcome::NoEdgeJump) {
+        for (int i = 0; i < r.usedRows.size(); ++i) {
+            const int row = r.usedRows[i];
+            if (row < 0 || row >= lcfRefs.size() || i >= r.fractions.size() || i >= r.amounts.size())
+                continue;
+            lcfRefs[row]->setRatio(r.fractions[i]);
+            lcfRefs[row]->setT(r.amounts[i]);
+        }
+    }
+    if (r.fitMade()) {
+        if (!contAccess)
+            lcfResult = r.fitted;
+        lastZValue = r.z;
+        noticedNewZ(r.z);
+    }
+    if (!contAccess)
+        spectrumView->update();
+    replyArrived();
+}
+
+void Analyzer::dEdgeReplied(quint64 seq, double dEdge)
+{
+    if (seq != analysisSeq)
+        return;
+    lastDEdgeValue = dEdge;
+    noticedNewDEdge(dEdge);
+    if (!contAccess)
+        spectrumView->update();
+    replyArrived();
+}
+
+void Analyzer::raReplied(quint64 seq, const ResidualAbsorption &r)
+{
+    if (seq != analysisSeq)
+        return;
+    lastRaDMut = r.raDMut;
+    lastRaDMutScaled = r.raDMutScaled;
+    lastRaRest = r.raRest;
+    if (!contAccess)
+        spectrumView->update();
+    replyArrived();
+}
+
+void Analyzer::elemsReplied(quint64 seq, const ElemAnalysis &r)
+{
+    if (seq != analysisSeq)
+        return;
+    elemDMuts = r.dmuts;
+    if (Sel2DAElemA->isChecked() && !contAccess) {
+        // The rows may have been rebuilt since the request: only rows that still exist.
+        for (int i = 0; i < elemRows.size(); ++i) {
+            ElemCtrl *e = elemRows[i];
+            auto has = [&](int k) { return i < r.elemRes[k].size(); };
+            if (has(ElemDMut0))
+                e->setDMuT(r.elemRes[ElemDMut0][i]);
+            if (has(ElemDMutN))
+                e->setRatio(r.elemRes[ElemDMutN][i]);
+            if (has(ElemMuPlus))
+                e->muPlus = r.elemRes[ElemMuPlus][i];
+            if (has(ElemMuMinus))
+                e->muMinus = r.elemRes[ElemMuMinus][i];
+            if (has(ElemDE))
+                e->setDE(r.elemRes[ElemDE][i]);
+            if (has(ElemROI))
+                e->setROI(r.elemRes[ElemROI][i]);
+            if (has(ElemNROI))
+                e->setNROI(r.elemRes[ElemNROI][i]);
+        }
+        calcCorrelation();
+    }
+    if (!contAccess)
+        spectrumView->update();
+    replyArrived();
+}
+
+void Analyzer::fvReplied(quint64 seq, const FeatureValue &fv)
+{
+    if (seq != analysisSeq)
+        return;
+    lastFVdM = fv.dM;
+    lastFVE1 = fv.E1;
+    lastFVE2 = fv.E2;
+    if (!contAccess) {
+        FVdM->setText(QString::number(fv.dM, 'g', 6));
+        FVdE12->setText(QString::number(fv.E2 - fv.E1, 'g', 6));
+        FVE2E1->setText(QStringLiteral("(%1-%2)").arg(fv.E2).arg(fv.E1));
+        spectrumView->update();
+    }
+    replyArrived();
+}
+
+void Analyzer::selectedNewDEdgeCWFile(QString fname)
+{
+    // Requests already sent hold their own copy, so replacing the reference here is safe.
+    if (!dEdgeRef.load(fname))
+        qDebug() << "dEdge comparison file could not be read:" << fname;
+}
+
+void Analyzer::makeDEdgeStep()
+{
+    dEdgeRef = ::makeDEdgeStep(dEdgeCWStepAt(), dEdgeCWStepWeV(), dEdgeCWStepDEeV());
+}
