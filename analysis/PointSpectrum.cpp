@@ -2,7 +2,8 @@
 #include "imaging/TiffData.h"
 #include <cmath>
 
-namespace {
+namespace
+{
 // The value every point takes when the ratio cannot be formed: a spectrum never holds a
 // value that is not finite.
 constexpr double StandIn = 1.0;
@@ -21,7 +22,7 @@ double pixelCount(int hw, int vw)
 {
     return (2.0 * std::abs(double(hw)) + 1.0) * (2.0 * std::abs(double(vw)) + 1.0);
 }
-}
+} // namespace
 
 Spectrum PointSpectrumSource::at(int x, int y, int hw, int vw, Spectrum *raw) const
 {

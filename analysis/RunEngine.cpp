@@ -15,7 +15,6 @@ double RunSetup::energyShiftAt(int x, int y) const
     return k < eShift.size() ? eShift[k] : 0.0;
 }
 
-
 RunPoint analysePoint(const RunSetup &s, LcfFit &fit, int x, int y)
 {
     RunPoint p;
@@ -74,9 +73,15 @@ RunRow analyseRow(const RunSetup &s, int row, const std::atomic<quint64> *cancel
 
 RunEngine::RunEngine(QObject *parent) : QObject(parent) {}
 
-RunEngine::~RunEngine() { stop(); }
+RunEngine::~RunEngine()
+{
+    stop();
+}
 
-void RunEngine::setMaxThreads(int n) { pool.setMaxThreadCount(n > 0 ? n : QThread::idealThreadCount()); }
+void RunEngine::setMaxThreads(int n)
+{
+    pool.setMaxThreadCount(n > 0 ? n : QThread::idealThreadCount());
+}
 
 void RunEngine::start(std::shared_ptr<const RunSetup> s)
 {
@@ -112,8 +117,9 @@ void RunEngine::submitMore()
             RunRow r = analyseRow(*s, row, &runId, id);
             if (runId.load() != id)
                 return;
-            QMetaObject::invokeMethod(this, [this, id, row, r = std::move(r)]() mutable { rowDone(id, row, std::move(r)); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, id, row, r = std::move(r)]() mutable { rowDone(id, row, std::move(r)); },
+                Qt::QueuedConnection);
         });
     }
 }

@@ -269,6 +269,10 @@ private slots:
     // End of analysis panel
 
     // 2-D run
+signals:
+    // The progress shown in the analysis panel, for anything that follows a run.
+    void progress2D(double perCent);
+
 public slots:
     void start2DAnalysis(QString additionalTag);
     void start2DAnalysis0() { start2DAnalysis(QString()); }
@@ -299,6 +303,7 @@ private:
     void applyRunRow(int row, const RunRow &r);
     void run2DFinished();
     void set2DFlags(bool on);
+    void setRunProgress(double perCent);
     RunEngine *runEngine = nullptr;
     std::shared_ptr<const RunSetup> activeRun;
     bool batchStart2D = false;  // the pending start request is a batch's

@@ -17,13 +17,22 @@ void Body::setup2DRun()
     connect(analyzer, &Analyzer::askAnalyze, this, &Body::start2DAnalysis0);
 }
 
-void Body::setRunThreads(int n) { runEngine->setMaxThreads(n); }
+void Body::setRunThreads(int n)
+{
+    runEngine->setMaxThreads(n);
+}
 
 void Body::set2DFlags(bool on)
 {
     running2DA = on;
     analyzer->setContAccess(on);
     analyzer->setRunning2D(on);
+}
+
+void Body::setRunProgress(double perCent)
+{
+    analyzer->setProgress(perCent);
+    emit progress2D(perCent);
 }
 
 void Body::stop2DRun()
@@ -38,7 +47,10 @@ void Body::stop2DRun()
     }
 }
 
-void Body::stop2DAnalysis() { stop2DRun(); }
+void Body::stop2DAnalysis()
+{
+    stop2DRun();
+}
 
 void Body::start2DAnalysis(QString additionalTag)
 {
@@ -90,7 +102,7 @@ void Body::start2DAnalysis(QString additionalTag)
 
     set2DFlags(true);
     runForBatch = fromBatch;
-    analyzer->setProgress(0);
+    setRunProgress(0);
     activeRun = s;
     runEngine->start(s);
 }
@@ -199,7 +211,7 @@ void Body::applyRunRow(int row, const RunRow &r)
         if (analyzer->DispOnTime->isChecked())
             generateResImages();
         const double span = scanCond.y1 - scanCond.y0;
-        analyzer->setProgress(span > 0 ? (r.y - scanCond.y0) / span * 100 : 0);
+        setRunProgress(span > 0 ? (r.y - scanCond.y0) / span * 100 : 0);
     }
     for (size_t k = 0; k < r.points.size(); ++k) {
         const int x = r.xs[k], y = r.y;
@@ -243,7 +255,7 @@ void Body::applyRunRow(int row, const RunRow &r)
 
 void Body::run2DFinished()
 {
-    analyzer->setProgress(100);
+    setRunProgress(100);
     generateResImages();
     saveResImages();
     dispA->update();
@@ -280,7 +292,9 @@ void Body::generateResImages()
         const AnalyzeCond &dc = runDMutMap->cond;
         for (int iy = 0; iy < rc.h; ++iy)
             for (int ix = 0; ix < rc.w; ++ix) {
-                const double d = (runDMutMap->values && ix < dc.w && iy < dc.h) ? runDMutMap->values[ix + qint64(iy) * dc.w] : 0;
+                const double d = (runDMutMap->values && ix < dc.w && iy < dc.h)
+                                     ? runDMutMap->values[ix + qint64(iy) * dc.w]
+                                     : 0;
                 const double rv = runRestMap->values[ix + qint64(iy) * rc.w];
                 const double v = (rv - c) / (d + (rv - c));
                 runRatioMap->setData(ix, iy, 0, 0, std::isfinite(v) ? v : kNoValue);

@@ -5,7 +5,8 @@
 
 // Result maps of a complete 2-D run written as images and TIFF files under the base folder.
 
-namespace {
+namespace
+{
 // Names from a batch or a peer stay inside the folder they are written to.
 QString safePart(QString s)
 {
@@ -30,7 +31,7 @@ QString filePath(QDir dir, const QString &subDir, const QString &name, const QSt
         qDebug() << "Can't create folder" << dir.filePath(sub);
     return dir.absoluteFilePath(sub + QLatin1Char('/') + name + suffix);
 }
-}
+} // namespace
 
 void Body::autoSaveAnPng(QDir dir, QString subDir, QString baseName, QString addTag, QImage *img)
 {
@@ -90,8 +91,8 @@ void Body::saveResImages()
             both(QStringLiteral("Elems%1").arg(i), runElemMaps.at(i), rMin, rMax);
     if (s.doRA) {
         const QList<QPair<QString, Analyzed2DRes *>> ra = {{QStringLiteral("RAADMuT"), runDMutMap},
-                                                          {QStringLiteral("RAARest"), runRestMap},
-                                                          {QStringLiteral("RAARati"), runRatioMap}};
+                                                           {QStringLiteral("RAARest"), runRestMap},
+                                                           {QStringLiteral("RAARati"), runRatioMap}};
         if (asPng)
             for (const auto &e : ra)
                 autoSaveAnPng(dir, e.first + QStringLiteral("-Png"), name, tag, e.second->img());
