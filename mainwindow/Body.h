@@ -351,6 +351,7 @@ private:
     CmdOutcome execViewCmd(EX_CMD_ID id, const CmdLine &cmd);
     CmdOutcome execStatsCmd(EX_CMD_ID id, const CmdLine &cmd);
     CmdOutcome execCalibCmd(EX_CMD_ID id, const CmdLine &cmd);
+    CmdOutcome execAnalyzerCmd(EX_CMD_ID id, const CmdLine &cmd);   // 2-D run
     void execCmdError(const CmdLine &cmd);
     // Command executor end
 

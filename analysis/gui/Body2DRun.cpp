@@ -1,3 +1,4 @@
+#include "analysis/gui/AElemsConds.h"
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/ElemCtrl.h"
 #include "analysis/gui/LCFReference.h"
@@ -178,6 +179,10 @@ bool Body::prepareRunMaps(RunSetup &s)
             s.elemRows.append(r);
         }
         s.elemMainT = a->elemTargets() ? a->elemTargets()->checkedId() : -1;
+        s.elemBg.bgvDMut = a->AElemsCds->bgvDMut();
+        s.elemBg.bgvDE = a->AElemsCds->bgvDE();
+        s.elemBg.bgvROI = a->AElemsCds->bgvROI();
+        s.elemBg.bgvNROI = a->AElemsCds->bgvNROI();
     }
     if (s.doRA) {
         runDMutMap = &a->mapDMut;
