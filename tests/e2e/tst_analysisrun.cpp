@@ -1,0 +1,133 @@
+#include "calibration/TiffReadBack.h"
+#include "support/ProgramRun.h"
+#include "support/SyntheticStack.h"
+#include "support/TestSupport.h"
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+// The real program runs a 2-D analysis from a batch over a generated stack with a known
+// edge per block, auto-saves the maps and quits; the saved TIFF holds the known values.
+class TestAnalysisRun : public QObject
+{
+    Q_OBJECT
+    QString bin;
+
+    static SyntheticStack::Params stackParams()
+    {
+        SyntheticStack::Params p;
+        p.width = 30;
+        p.height = 15;
+        p.blockWidth = 15;
+        p.blockHeight = 15;
+        p.energyStart = 8900;
+        p.energyStep = 2;
+        p.energyCount = 101;
+        p.edgeEnergy = 8979;
+        p.edgeStepX = 12; // right block: 8991 eV
+        p.jump = 1.2;
+        p.i0Slope = 0.001;
+        return p;
+    }
+
+    // A reference spectrum of the generator's shape with its edge at e0.
+    static QByteArray reference(const SyntheticStack::Params &p, double e0)
+    {
+        QByteArray out;
+        for (int k = 0; k < p.energyCount; ++k) {
+            const double e = p.energyStart + k * p.energyStep;
+            const double mu = p.preEdgeMu + p.jump * (0.5 + std::atan((e - e0) / p.edgeWidth) / M_PI);
+            out += QByteArray::number(e, 'f', 4) + " " + QByteArray::number(mu, 'g', 10) + "\n";
+        }
+        return out;
+    }
+
+    // Value of point (i, 0) of a TIFF written on the fixed scale lo … hi.
+    static double valueAt(const TiffReadBack &t, int i, double lo, double hi)
+    {
+        return lo + t.at(i, 0) / 65535.0 * (hi - lo);
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        bin = ProgramRun::programPath();
+        if (bin.isEmpty())
+            QSKIP("QUORVEX_BIN does not name the program");
+    }
+
+    void run_data()
+    {
+        QTest::addColumn<QStringList>("analysis");
+        QTest::addColumn<QString>("tiff");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<double>("tolerance");
+        // Edge shifts against Cu K (8979 eV): within one energy step.
+        QTest::newRow("dEdge") << QStringList{"analyzer_select_analysis_mode 5", "analyzer_sub_mode 0 1 0 0 0 0"}
+                               << "DEdge-Tiff/res2DA-s1.tiff" << 0.0 << 12.0 << 2.0;
+        // Fraction of the first reference: the left block is it, the right one is the other.
+        QTest::newRow("LCF") << QStringList{"analyzer_select_analysis_mode 0", "analyzer_sub_mode 0 0 1 0 0 0",
+                                            "analyzer_set_LCF_std 0 1 0 $DataRoot$/r0.dat 0",
+                                            "analyzer_set_LCF_std 1 1 0 $DataRoot$/r1.dat 0",
+                                            "analyzer_set_LCF_range 8930 9050"}
+                             << "LCF0-Ratio-Tiff/res2DA-s1.tiff" << 1.0 << 0.0 << 0.05;
+    }
+    void run()
+    {
+        QFETCH(QStringList, analysis);
+        QFETCH(QString, tiff);
+        QFETCH(double, left);
+        QFETCH(double, right);
+        QFETCH(double, tolerance);
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data"), out = dir.filePath("out");
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(out));
+        const SyntheticStack stack(stackParams());
+        QVERIFY(stack.write(data));
+        QVERIFY(TestSupport::writeTextFile(data + "/r0.dat", reference(stack.params(), 8979)));
+        QVERIFY(TestSupport::writeTextFile(data + "/r1.dat", reference(stack.params(), 8991)));
+
+        QStringList lines = {
+            "eng_by_name_i1",
+            "set_i1_energy_pattern " + SyntheticStack::energyPattern(),
+            "eng_by_name_factor_i1 1",
+            "eng_by_name_i0",
+            "set_i0_energy_pattern " + SyntheticStack::energyPattern(),
+            "eng_by_name_factor_i0 1",
+            "Use_I0 1",
+            "set_fluo_type 0",
+            "Suggesting_Elm Cu",
+            "set_view_w 7",
+            "set_view_h 7",
+            "set_analyze_w 7",
+            "set_analyze_h 7",
+            "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard(),
+            "load_I0_files_of_pattern new $DataRoot$/ " + stack.i0Wildcard(),
+        };
+        lines << analysis;
+        lines << "analyzer_set_ratio_scale_min -20"
+              << "analyzer_set_ratio_scale_max 40"
+              << "analyzer_2da_auto_save 1"
+              << "analyzer_2da_save_base_folder " + out << "analyzer_exec_2da s1"
+              << "quit";
+        QVERIFY(TestSupport::writeTextFile(dir.filePath("run.bat"), lines.join('\n').toUtf8() + "\n"));
+        const ProgramRun::Result r = ProgramRun::run(
+            bin, {"-e", "-d", data, "-c", dir.filePath("none.cfg"), "-b", dir.filePath("run.bat"), "-x"}, dir.path(),
+            120000);
+        QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.output.contains("Err:"), qPrintable(r.output.right(3000)));
+
+        const TiffReadBack t(QDir(out).filePath(tiff));
+        QVERIFY2(t.ok, qPrintable(r.output.right(3000)));
+        QCOMPARE(QSize(t.width, t.height), QSize(2, 1));
+        const double l = valueAt(t, 0, -20, 40), rv = valueAt(t, 1, -20, 40);
+        QVERIFY2(std::abs(l - left) <= tolerance && std::abs(rv - right) <= tolerance,
+                 qPrintable(QString("left %1, right %2").arg(l).arg(rv)));
+    }
+};
+
+QTEST_MAIN(TestAnalysisRun)
+#include "tst_analysisrun.moc"
