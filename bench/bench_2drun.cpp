@@ -16,10 +16,14 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 constexpr int Size = 512, Frames = 100;
 
-double muAt(double e, int x) { return 0.3 + 0.5 + std::atan((e - 8950 - (x % 7)) / 2) / M_PI; }
+double muAt(double e, int x)
+{
+    return 0.3 + 0.5 + std::atan((e - 8950 - (x % 7)) / 2) / M_PI;
+}
 
 TiffData *frame(double energy, bool i1)
 {
@@ -42,7 +46,8 @@ void writeReference(const QString &name, double edge)
         return;
     for (int k = 0; k < Frames; ++k) {
         const double e = 8900 + k;
-        f.write(QByteArray::number(e) + " " + QByteArray::number(0.3 + 0.5 + std::atan((e - edge) / 2) / M_PI) + "\n");
+        f.write(QByteArray::number(e) + " " +
+                QByteArray::number(0.3 + 0.5 + std::atan((e - edge) / 2) / M_PI) + "\n");
     }
 }
 
@@ -62,9 +67,10 @@ void run(Body &b, const char *label)
     while (done.isEmpty())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double s = t.nsecsElapsed() / 1e9;
-    std::printf("  %-28s %8.3f s  %10.0f spectra/s  peak %.0f MB\n", label, s, double(Size) * Size / s, peakMB());
+    std::printf("  %-28s %8.3f s  %10.0f spectra/s  peak %.0f MB\n", label, s, double(Size) * Size / s,
+                peakMB());
 }
-}
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -251,6 +251,30 @@ class TestBody2DRun : public QObject
         QCOMPARE(done.at(0).at(0).toInt(), 116);
     }
 
+    // The run's copy of the energy-shift map: cell = point + offset, 0 outside the map.
+    void energyShiftLookup_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<double>("shift");
+        QTest::newRow("inside") << 2 << 1 << 4.0;
+        QTest::newRow("first cell") << 1 << 0 << 1.0;
+        QTest::newRow("left of the map") << 0 << 0 << 0.0;
+        QTest::newRow("right of the map") << 3 << 0 << 0.0;
+        QTest::newRow("below the map") << 1 << 2 << 0.0;
+    }
+    void energyShiftLookup()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(double, shift);
+        RunSetup s;
+        s.eShift = {1, 2, 3, 4};
+        s.eShiftW = s.eShiftH = 2;
+        s.eShiftOffX = -1; // frames one pixel right of the map's origin
+        QCOMPARE(s.energyShiftAt(x, y), shift);
+    }
+
     // A view window far larger than the image scans only the image.
     void areaClippedToImage()
     {

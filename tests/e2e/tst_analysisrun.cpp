@@ -65,10 +65,12 @@ class TestAnalysisRun : public QObject
         QTest::addColumn<double>("right");
         QTest::addColumn<double>("tolerance");
         // Edge shifts against Cu K (8979 eV): within one energy step.
-        QTest::newRow("dEdge") << QStringList{"analyzer_select_analysis_mode 5", "analyzer_sub_mode 0 1 0 0 0 0"}
+        QTest::newRow("dEdge") << QStringList{"analyzer_select_analysis_mode 5",
+                                              "analyzer_sub_mode 0 1 0 0 0 0"}
                                << "DEdge-Tiff/res2DA-s1.tiff" << 0.0 << 12.0 << 2.0;
         // Fraction of the first reference: the left block is it, the right one is the other.
-        QTest::newRow("LCF") << QStringList{"analyzer_select_analysis_mode 0", "analyzer_sub_mode 0 0 1 0 0 0",
+        QTest::newRow("LCF") << QStringList{"analyzer_select_analysis_mode 0",
+                                            "analyzer_sub_mode 0 0 1 0 0 0",
                                             "analyzer_set_LCF_std 0 1 0 $DataRoot$/r0.dat 0",
                                             "analyzer_set_LCF_std 1 1 0 $DataRoot$/r1.dat 0",
                                             "analyzer_set_LCF_range 8930 9050"}
@@ -114,8 +116,8 @@ class TestAnalysisRun : public QObject
               << "quit";
         QVERIFY(TestSupport::writeTextFile(dir.filePath("run.bat"), lines.join('\n').toUtf8() + "\n"));
         const ProgramRun::Result r = ProgramRun::run(
-            bin, {"-e", "-d", data, "-c", dir.filePath("none.cfg"), "-b", dir.filePath("run.bat"), "-x"}, dir.path(),
-            120000);
+            bin, {"-e", "-d", data, "-c", dir.filePath("none.cfg"), "-b", dir.filePath("run.bat"), "-x"},
+            dir.path(), 120000);
         QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(!r.output.contains("Err:"), qPrintable(r.output.right(3000)));
