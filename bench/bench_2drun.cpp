@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
@@ -60,13 +59,15 @@ double peakMB()
 
 void run(Body &b, const char *label)
 {
-    QSignalSpy done(&b, &Body::finishBatchExec);
+    bool done = false;
+    const QMetaObject::Connection c = QObject::connect(&b, &Body::finishBatchExec, [&](int) { done = true; });
     QElapsedTimer t;
     t.start();
     b.start2DAnalysis(QString());
-    while (done.isEmpty())
+    while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double s = t.nsecsElapsed() / 1e9;
+    QObject::disconnect(c);
     std::printf("  %-28s %8.3f s  %10.0f spectra/s  peak %.0f MB\n", label, s, double(Size) * Size / s,
                 peakMB());
 }
