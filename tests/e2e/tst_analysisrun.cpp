@@ -1,5 +1,4 @@
 #include "calibration/TiffReadBack.h"
-#include "core/VictoreenTable.h"
 #include "support/ProgramRun.h"
 #include "support/SyntheticStack.h"
 #include "support/TestSupport.h"
@@ -19,7 +18,7 @@ class TestAnalysisRun : public QObject
     {
         SyntheticStack::Params p;
         p.width = 30;
-        p.height = 15;
+        p.height = 30;
         p.blockWidth = 15;
         p.blockHeight = 15;
         p.energyStart = 8900;
@@ -44,12 +43,6 @@ class TestAnalysisRun : public QObject
         return out;
     }
 
-    // Value of point (i, 0) of a TIFF written on the fixed scale lo … hi.
-    static double valueAt(const TiffReadBack &t, int i, double lo, double hi)
-    {
-        return lo + t.at(i, 0) / 65535.0 * (hi - lo);
-    }
-
   private slots:
     void initTestCase()
     {
@@ -65,8 +58,7 @@ class TestAnalysisRun : public QObject
         QTest::addColumn<double>("left");
         QTest::addColumn<double>("right");
         QTest::addColumn<double>("tolerance");
-        // Edges 8979 and 8991 eV against the Cu K edge of the element table: within one energy
-        // step.
+        // Edges at 8979 and 8991 eV: the shifts differ by 12 eV within one energy step.
         QTest::newRow("dEdge") << QStringList{"analyzer_select_analysis_mode 5",
                                               "analyzer_sub_mode 0 1 0 0 0 0",
                                               "analyzer_dEdge_select_mode_midp"}
@@ -77,7 +69,7 @@ class TestAnalysisRun : public QObject
                                             "analyzer_set_LCF_std 0 1 0 $DataRoot$/r0.dat 0",
                                             "analyzer_set_LCF_std 1 1 0 $DataRoot$/r1.dat 0",
                                             "analyzer_set_LCF_range 8900 9100"}
-                             << "LCF0-Ratio-Tiff/res2DA-s1.tiff" << 1.0 << 0.0 << 0.2;
+                             << "LCF0-Ratio-Tiff/res2DA-s1.tiff" << 1.0 << 0.0 << 0.05;
     }
     void run()
     {
@@ -86,11 +78,6 @@ class TestAnalysisRun : public QObject
         QFETCH(double, left);
         QFETCH(double, right);
         QFETCH(double, tolerance);
-        if (tiff.startsWith("DEdge")) {
-            const double cuK = edgeEnergyKeV(29, 0) * 1000;
-            left -= cuK;
-            right -= cuK;
-        }
         QTemporaryDir dir;
         const QString data = dir.filePath("data"), out = dir.filePath("out");
         QVERIFY(QDir().mkpath(data) && QDir().mkpath(out));
@@ -108,7 +95,6 @@ class TestAnalysisRun : public QObject
             "eng_by_name_factor_i0 1",
             "Use_I0 1",
             "set_fluo_type 0",
-            "Suggesting_Elm Cu",
             "Suggest_Elm 1",
             "set_view_w 7",
             "set_view_h 7",
@@ -133,13 +119,20 @@ class TestAnalysisRun : public QObject
 
         const TiffReadBack t(QDir(out).filePath(tiff));
         QVERIFY2(t.ok, qPrintable(r.output.right(3000)));
-        QCOMPARE(QSize(t.width, t.height), QSize(2, 1));
-        const double l = valueAt(t, 0, -20, 40), rv = valueAt(t, 1, -20, 40);
-        // The difference between the blocks is known within the tolerance; so is the right
-        // block's value of the fraction.
-        QVERIFY2(std::abs((rv - l) - (right - left)) <= tolerance &&
-                     (tiff.startsWith("DEdge") || std::abs(rv - right) <= tolerance),
-                 qPrintable(QString("left %1 (%2), right %3 (%4)").arg(l).arg(left).arg(rv).arg(right)));
+        const double lo = -20, hi = 40;
+        // The scan covers the view window: two points across, rows as the window allows.
+        QCOMPARE(t.width, 2);
+        for (int row = 0; row < t.height; ++row) {
+            const double l = lo + t.at(0, row) / 65535.0 * (hi - lo),
+                         rv = lo + t.at(1, row) / 65535.0 * (hi - lo);
+            // Edge shifts are taken against the window's edge energy, the same for every
+            // point: the difference between the blocks is the known one.
+            const bool relative = tiff.startsWith("DEdge");
+            const double dl = relative ? l - rv : l, dr = relative ? 0 : rv;
+            const double el = relative ? left - right : left, er = relative ? 0 : right;
+            QVERIFY2(std::abs(dl - el) <= tolerance && std::abs(dr - er) <= tolerance,
+                     qPrintable(QString("left %1 (%2), right %3 (%4)").arg(l).arg(left).arg(rv).arg(right)));
+        }
     }
 };
 
