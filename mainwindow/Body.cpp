@@ -73,6 +73,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     dispA->showOverLayer = !ShowData->isChecked() && !ShowI0->isChecked();
     setupAnalyzer();
     setupAnalyzer2();
+    setup2DRun();
     setupSaveDialogs();
     setupSpectraSaveDialog();
     setupSavers();
@@ -107,6 +108,7 @@ Body::~Body()
     shuttingDown = true;
     stopLoaders();
     stopBatch();
+    runEngine->stop();   // its rows read the frames freed below
     // Frames and commands the workers queued before they ended are released, not acted on.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 

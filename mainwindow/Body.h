@@ -1,6 +1,8 @@
 #pragma once
 #include "analysis/AnalyzeCond.h"
 #include "analysis/Analyzed2DRes.h"
+#include "analysis/FVStatistics.h"
+#include "analysis/RunEngine.h"
 #include "batch/BatchCmds.h"
 #include "batch/CmdLine.h"
 #include "calibration/Savers.h"
@@ -22,6 +24,7 @@
 #include "views/Stats.h"
 #include "views/XafsView.h"
 #include <QButtonGroup>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
@@ -272,6 +275,49 @@ private slots:
     void analyzerMapsDropping(const QList<Analyzed2DRes *> &maps);
     // End of analysis panel
 
+    // 2-D run
+signals:
+    // The progress shown in the analysis panel, for anything that follows a run.
+    void progress2D(double perCent);
+
+public slots:
+    void start2DAnalysis(QString additionalTag);
+    void start2DAnalysis0() { start2DAnalysis(QString()); }
+    void stop2DAnalysis();
+    void generateResImages();
+    void saveResImages();
+    void autoSaveAnPng(QDir dir, QString subDir, QString baseName, QString addTag, QImage *img);
+    void autoSaveAnTiff(QDir dir, QString subDir, QString baseName, QString addTag, Analyzed2DRes *a2dr,
+                        double min, double max);
+
+public:
+    bool is2DRunning() const { return running2DA; }
+    // Threads of the run's pool; 0 for one per core.
+    void setRunThreads(int n);
+    // The next start request comes from a batch, which waits for its completion.
+    void markBatchStart2D() { batchStart2D = true; }
+    const FVStatistics &runFVStatistics() const { return runFVStats; }
+    const QList<Analyzed2DRes *> &runLcfMapList() const { return runLcfMaps; }
+    const QList<Analyzed2DRes *> &runElemMapList() const { return runElemMaps; }
+    const AnalyzeCond &runScanCond() const { return scanCond; }
+    PointSpectrumSource pointSpectrumSource();
+
+private:
+    void setup2DRun();
+    // Stops an active run: waits for the pool, and completes a batch that waits on it.
+    void stop2DRun();
+    bool prepareRunMaps(RunSetup &s);
+    void applyRunRow(int row, const RunRow &r);
+    void run2DFinished();
+    void set2DFlags(bool on);
+    void setRunProgress(double perCent);
+    RunEngine *runEngine = nullptr;
+    std::shared_ptr<const RunSetup> activeRun;
+    bool batchStart2D = false;  // the pending start request is a batch's
+    bool runForBatch = false;   // the active run was started by a batch
+    FVStatistics runFVStats;
+    // End of 2-D run
+
 private:
     void registerMetaTypes();
     void readStarsConfig();
@@ -321,6 +367,7 @@ private:
     CmdOutcome execViewCmd(EX_CMD_ID id, const CmdLine &cmd);
     CmdOutcome execStatsCmd(EX_CMD_ID id, const CmdLine &cmd);
     CmdOutcome execCalibCmd(EX_CMD_ID id, const CmdLine &cmd);
+    CmdOutcome execAnalyzerCmd(EX_CMD_ID id, const CmdLine &cmd);   // 2-D run
     void execCmdError(const CmdLine &cmd);
     // Command executor end
 

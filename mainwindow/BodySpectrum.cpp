@@ -1,3 +1,4 @@
+#include "analysis/PointSpectrum.h"
 #include "core/PeriodicTable.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
@@ -31,65 +32,43 @@ double absorption(double t, double i0, bool fluorescence)
     return std::isfinite(mu) ? mu : StandIn;
 }
 
-double pixelCount(int hw, int vw)
-{
-    return (2.0 * std::abs(double(hw)) + 1.0) * (2.0 * std::abs(double(vw)) + 1.0);
-}
 }
 
 Spectrum Body::xafsSpectrumAt(int x, int y, int hw, int vw) { return spectraAt(x, y, hw, vw, nullptr); }
 
-// The cursor needs the raw box sums as well: they are taken in the same pass.
-Spectrum Body::spectraAt(int x, int y, int hw, int vw, Spectrum *raw)
+PointSpectrumSource Body::pointSpectrumSource()
 {
-    Spectrum sp;
-    const double n = pixelCount(hw, vw);
-    double dI1 = 0, dI0 = 0;
-    if (darkFrame) {
-        const double d = darkFrame->boxSum(x, y, hw, vw);
-        const double de = darkExpTime();
-        dI1 = dI0 = d;
-        if (std::isfinite(de) && de > 0) {
-            dI1 = d / de * SelectI1Files->expTimeMS();
-            dI0 = d / de * SelectI0Files->expTimeMS();
-        }
-    }
-    if (i1Frames.isEmpty() || x < 0 || y < 0 || x >= imgW || y >= imgH)
-        return sp;
-
     if (i1DarkAreaSet)
         updateI1DarkArea();
     if (i0DarkAreaSet)
         updateI0DarkArea();
-    const bool useI0 = UseI0->isChecked();
-    const bool fluorescence = FluoType->isChecked();
-    const bool totalLoaded = totalI0ofI1.size() > 0;
-    const Spectrum &totalI0 = totalI0ofI1.i0Spectrum;
-    const int nI0Vals = int(i0DarkAreaVals.size());
-
-    sp.points.reserve(i1Frames.size());
-    if (raw)
-        raw->points.reserve(i1Frames.size());
-    for (int i = 0; i < int(i1Frames.size()); ++i) {
-        const TiffData *f = i1Frames.at(i);
-        double D1 = dI1, D0 = dI0;
-        if (i1DarkAreaSet && i < int(i1DarkAreaVals.size()))
-            D1 += i1DarkAreaVals.at(i) * n;
-        // A shorter I0 stack has no value of its own for the later frames: its last one.
-        if (i0DarkAreaSet && nI0Vals > 0)
-            D0 += i0DarkAreaVals.at(qMin(i, nI0Vals - 1)) * n;
-        const double sum = f->boxSum(x, y, hw, vw);
-        if (raw)
-            raw->append(f->energy, sum);
-        const double t = sum - D1;
-        double I0 = n;
-        if (useI0)
-            I0 = stackValueAtEnergy(i0Frames, f->energy, x, y, hw, vw) - D0;
-        if (totalLoaded)
-            I0 = i < totalI0.size() ? totalI0.y(i) : 0.0;
-        sp.append(f->energy, absorption(t, I0, fluorescence));
+    PointSpectrumSource src;
+    src.i1 = i1Frames;
+    src.i0 = i0Frames;
+    src.imgW = imgW;
+    src.imgH = imgH;
+    src.dark = darkFrame;
+    if (darkFrame) {
+        src.darkExp = darkExpTime();
+        src.expI1 = SelectI1Files->expTimeMS();
+        src.expI0 = SelectI0Files->expTimeMS();
     }
-    return sp;
+    if (i1DarkAreaSet)
+        src.i1DarkArea.assign(i1DarkAreaVals.begin(), i1DarkAreaVals.end());
+    if (i0DarkAreaSet)
+        src.i0DarkArea.assign(i0DarkAreaVals.begin(), i0DarkAreaVals.end());
+    src.useI0 = UseI0->isChecked();
+    src.fluorescence = FluoType->isChecked();
+    src.totalI0Loaded = totalI0ofI1.size() > 0;
+    for (int i = 0; i < totalI0ofI1.i0Spectrum.size(); ++i)
+        src.totalI0.push_back(totalI0ofI1.i0Spectrum.y(i));
+    return src;
+}
+
+// The cursor needs the raw box sums as well: they are taken in the same pass.
+Spectrum Body::spectraAt(int x, int y, int hw, int vw, Spectrum *raw)
+{
+    return pointSpectrumSource().at(x, y, hw, vw, raw);
 }
 
 Spectrum Body::xafsSpectrumInRect(int x0, int y0, int x1, int y1)

@@ -64,6 +64,7 @@ void Body::setupStacksAndDisplay()
 // The image view must never paint a frame that is about to go: it is told first.
 void Body::emptyI1Stack()
 {
+    stop2DRun();   // a run reads these frames
     dispA->showData(nullptr);
     dispA->overLayer = nullptr;
     SelectI1Files->clearFiles();
@@ -74,6 +75,7 @@ void Body::emptyI1Stack()
 
 void Body::emptyI0Stack()
 {
+    stop2DRun();   // a run reads these frames
     dispA->showData(nullptr);
     dispA->overLayer = nullptr;
     i0Loader->stop();
@@ -183,6 +185,7 @@ void Body::selectedDark(QString fname)
 
 void Body::clearDark()
 {
+    stop2DRun();   // a run reads these frames
     delete darkFrame;
     darkFrame = nullptr;
     DarkFileName->clear();

@@ -21,7 +21,7 @@ void Body::execCmdSlot(CmdLine cmd, bool inRem)
     CmdOutcome outcome = CmdOutcome::NoCase;
     for (auto family : {&Body::execStackCmd, &Body::execPanelCmd, &Body::execDisplayCmd,
                         &Body::execViewCmd, &Body::execStatsCmd, &Body::execSaverCmd,
-                        &Body::execCalibCmd}) {
+                        &Body::execCalibCmd, &Body::execAnalyzerCmd}) {
         outcome = (this->*family)(id, cmd);
         if (outcome != CmdOutcome::NoCase)
             break;

@@ -199,7 +199,6 @@ private slots:
         QTest::newRow("word without action") << "analyzer_select_main_mode_sumUp 1"
                                              << "Err: analyzer_select_main_mode_sumUp 1\n";
         QTest::newRow("no execution command") << "frobnicate a  b # c" << "Err: frobnicate a b \n";
-        QTest::newRow("analysis") << "analyzer_exec_2da tag" << "Err: analyzer_exec_2da tag\n";
         QTest::newRow("control word") << ":for" << "";
     }
     void errorPath()

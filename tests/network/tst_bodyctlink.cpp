@@ -1,3 +1,4 @@
+#include "analysis/gui/Analyzer.h"
 #include "batch/gui/BatchCtrl.h"
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
@@ -87,12 +88,25 @@ class TestBodyCTLink : public QObject
         QVERIFY(body->ShowData->isChecked());
     }
 
-    // The 2-D run goes first, then the display switches to the analysis result.
+    // The 2-D run goes first, then the display switches to the analysis result; the peer
+    // hears the end only once the run is over and its map is filled.
     void twoDRun()
     {
+        QSignalSpy loaded(body, &Body::finishBatchExec);
+        body->readI1Files(stack.i1Files(dir.path()), true);
+        QTRY_VERIFY(!loaded.isEmpty());
+        body->analysisPanel()->selectAnalysisMode(5);
+        Analyzed2DRes &map = body->analysisPanel()->mapDEdge;
+        map.clear();
+        bool doneAtReport = false;
         auto a = peer();
+        connect(a.get(), &CommandPeer::got, this, [&] {
+            if (!doneAtReport && a->received.contains("IsBusy 0"))
+                doneAtReport = !body->is2DRunning() && map.values && map.cond.w == 8;
+        });
         a->send("analyzer_exec_2da t\n");
         QVERIFY(a->waitFor("IsBusy 0"));
+        QVERIFY(doneAtReport);
         QCOMPARE(a->received, QByteArray("IsBusy 1\nIsBusy 0 analyzer_exec_2da\n"));
         const QString l = log();
         const int run = l.indexOf("analyzer_exec_2da : t\n");

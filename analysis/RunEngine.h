@@ -1,0 +1,102 @@
+#pragma once
+#include "analysis/AnalyzeCond.h"
+#include "analysis/EdgeShift.h"
+#include "analysis/ElementJumps.h"
+#include "analysis/FeatureValue.h"
+#include "analysis/LcfFit.h"
+#include "analysis/PointSpectrum.h"
+#include "core/SurfaceFit2D.h"
+#include <QObject>
+#include <QThreadPool>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+// What a 2-D run reads, copied when it starts: the run never touches the panel, its rows or
+// the main window's fields afterwards.
+struct RunSetup {
+    PointSpectrumSource src;
+    AnalyzeCond cond; // the scan; its rows are the engine's rows
+    int viewHW = 0, viewVW = 0;
+
+    // Energy-shift map: cell = point + offset; outside the map the shift is 0.
+    std::vector<double> eShift;
+    int eShiftW = 0, eShiftH = 0;
+    qint64 eShiftOffX = 0, eShiftOffY = 0;
+    bool eShiftQuad = false;
+    SurfaceFit2D eShiftFit;
+
+    int bgKind = 1;
+    SuggestElm sElm;
+
+    bool doLcf = false, doDEdge = false, doElems = false, doRA = false, doFV = false;
+    DEdgeParams dEdge;
+    XafsSpectrum dEdgeRef;
+    QList<LcfReferenceSnapshot> lcfRefs;
+    LcfRequest lcfReq;
+    double lcfRange1 = 0, lcfRange2 = 0;
+    QList<ElemRowSettings> elemRows;
+    int elemMainT = -1;
+    AElemsBackground elemBg;
+    double raFactor = 0, raAtEV = 0;
+    double fvElimReg = 1;
+
+    double energyShiftAt(int x, int y) const;
+};
+
+// The results of one scan point; NaN where the analysis gave no value.
+struct RunPoint {
+    double dEdge = kNoValue;
+    double z = kNoValue;
+    QList<double> lcfAmounts, lcfFractions; // one per used reference row
+    double raDMut = kNoValue, raRest = kNoValue;
+    QList<double> elemRes[ElemResultKinds];
+    FeatureValue fv;
+};
+
+struct RunRow {
+    int y = 0;
+    std::vector<int> xs;
+    std::vector<RunPoint> points;
+};
+
+// The analyses of every point of one row (runs in any thread).
+RunRow analyseRow(const RunSetup &s, int row, const std::atomic<quint64> *cancel = nullptr,
+                  quint64 runId = 0);
+// The results of one point.
+RunPoint analysePoint(const RunSetup &s, LcfFit &fit, int x, int y);
+
+// Runs the rows of a scan on a thread pool and hands them back in scan order in the thread
+// the engine lives in. Only a few rows per thread are in flight at once.
+class RunEngine : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit RunEngine(QObject *parent = nullptr);
+    ~RunEngine() override;
+
+    // 0: as many threads as the machine has cores.
+    void setMaxThreads(int n);
+    void start(std::shared_ptr<const RunSetup> setup);
+    // Drops the rows not yet handed back and waits for the rows in work: the frames may be
+    // freed once it returns.
+    void stop();
+    bool isRunning() const { return running; }
+    int rows() const { return rowCount; }
+
+  signals:
+    void rowReady(int row, const RunRow &res);
+    void finished();
+
+  private:
+    void submitMore();
+    void rowDone(quint64 id, int row, RunRow res);
+
+    QThreadPool pool;
+    std::shared_ptr<const RunSetup> setup;
+    std::atomic<quint64> runId{0};
+    bool running = false;
+    int rowCount = 0, nextSubmit = 0, nextApply = 0, inFlight = 0;
+    std::map<int, RunRow> done;
+};

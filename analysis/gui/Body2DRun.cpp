@@ -1,0 +1,311 @@
+#include "analysis/gui/AElemsConds.h"
+#include "analysis/gui/Analyzer.h"
+#include "analysis/gui/ElemCtrl.h"
+#include "analysis/gui/LCFReference.h"
+#include "imaging/TiffData.h"
+#include "mainwindow/Body.h"
+#include <QDebug>
+#include <cmath>
+
+// The 2-D run: the scan's rows go to the run engine's pool over a copy of everything they
+// read; finished rows come back here in scan order and fill the panel's maps.
+
+void Body::setup2DRun()
+{
+    runEngine = new RunEngine(this);
+    connect(runEngine, &RunEngine::rowReady, this, &Body::applyRunRow);
+    connect(runEngine, &RunEngine::finished, this, &Body::run2DFinished);
+    connect(analyzer, &Analyzer::askAnalyze, this, &Body::start2DAnalysis0);
+}
+
+void Body::setRunThreads(int n)
+{
+    runEngine->setMaxThreads(n);
+}
+
+void Body::set2DFlags(bool on)
+{
+    running2DA = on;
+    analyzer->setContAccess(on);
+    analyzer->setRunning2D(on);
+}
+
+void Body::setRunProgress(double perCent)
+{
+    analyzer->setProgress(perCent);
+    emit progress2D(perCent);
+}
+
+void Body::stop2DRun()
+{
+    if (!running2DA)
+        return;
+    runEngine->stop();
+    set2DFlags(false);
+    if (runForBatch) {
+        runForBatch = false;
+        emit finishBatchExec(ANALYZER_EXEC_LCF);
+    }
+}
+
+void Body::stop2DAnalysis()
+{
+    stop2DRun();
+}
+
+void Body::start2DAnalysis(QString additionalTag)
+{
+    const bool fromBatch = batchStart2D;
+    batchStart2D = false;
+    // A request that starts no run still ends the batch command that made it.
+    auto noRun = [&] {
+        if (fromBatch)
+            emit finishBatchExec(ANALYZER_EXEC_LCF);
+    };
+    if (running2DA) {
+        stop2DRun();
+        noRun();
+        return;
+    }
+    auto s = std::make_shared<RunSetup>();
+    if (i1Frames.isEmpty() || !makeAnalyzeCond(scanCond) || !analyzer->Sel2DA->isChecked()) {
+        noRun();
+        return;
+    }
+    // Only the part of the area over the image is scanned.
+    const QRectF clipped = scanCond.area.normalized().intersected(QRectF(0, 0, scanCond.w, scanCond.h));
+    if (clipped.width() < 1 || clipped.height() < 1) {
+        qDebug() << "2-D run: the scan area lies outside the image";
+        noRun();
+        return;
+    }
+    scanCond.set(scanCond.w, scanCond.h, scanCond.xw, scanCond.yw, clipped, -1, -1);
+    s->cond = scanCond;
+    if (!additionalTag.isEmpty())
+        analyzer->set2DAAdditionalTag(additionalTag);
+    if (!prepareRunMaps(*s)) {
+        noRun();
+        return;
+    }
+    s->src = pointSpectrumSource();
+    s->viewHW = viewBinW();
+    s->viewVW = viewBinH();
+    s->eShiftW = eShiftMap.cond.w;
+    s->eShiftH = eShiftMap.cond.h;
+    s->eShiftOffX = qint64(frameOrgX) - mapOrgX;
+    s->eShiftOffY = qint64(frameOrgY) - mapOrgY;
+    s->eShiftQuad = QuadSurfFittedEShift->isChecked() && eShiftFitUsable();
+    s->eShiftFit = eShiftMap.surfaceFit;
+    if (eShiftMap.values)
+        s->eShift.assign(eShiftMap.values, eShiftMap.values + qint64(s->eShiftW) * s->eShiftH);
+    s->bgKind = backgroundKind();
+    s->sElm = currentSuggestElm();
+
+    set2DFlags(true);
+    runForBatch = fromBatch;
+    setRunProgress(0);
+    activeRun = s;
+    runEngine->start(s);
+}
+
+// Numbers and clears the maps of the enabled analyses, and copies what each analysis reads.
+bool Body::prepareRunMaps(RunSetup &s)
+{
+    Analyzer *a = analyzer;
+    int no = 0;
+    auto prep = [&](Analyzed2DRes *m) {
+        m->setAnalyzeCond(scanCond);
+        m->setNo(no++);
+    };
+    s.doLcf = a->Sel2DAMLCFA->isChecked();
+    s.doDEdge = a->Sel2DADEdgeA->isChecked();
+    s.doElems = a->Sel2DAElemA->isChecked();
+    s.doRA = a->Sel2DARAA->isChecked();
+    s.doFV = a->Sel2DAFVA->isChecked();
+    if (!(s.doLcf || s.doDEdge || s.doElems || s.doRA || s.doFV))
+        return false;
+    runLcfMaps.clear();
+    runElemMaps.clear();
+    runDMutMap = runRestMap = runRatioMap = runFVMap = nullptr;
+    if (s.doLcf) {
+        for (int m = 0; m < a->lcfMapsPerRef; ++m)
+            for (LCFReference *r : a->references()) {
+                prep(r->map(m));
+                runLcfMaps.append(r->map(m));
+            }
+        prep(&a->mapZansa);
+        for (LCFReference *r : a->references())
+            s.lcfRefs.append(LcfReferenceSnapshot::of(r->spectrum(), r->isUsed(), r->fraction));
+        s.lcfReq.variant = lcfVariant(a->MLCF->isChecked(), a->AsOldLCF->isChecked());
+        s.lcfRange1 = a->lcfRange1();
+        s.lcfRange2 = a->lcfRange2();
+        s.lcfReq.sE0 = s.lcfRange1;
+        s.lcfReq.eE0 = s.lcfRange2;
+        s.lcfReq.sElm = currentSuggestElm();
+        s.lcfReq.contAccess = true;
+        s.lcfReq.makeFittedSpectrum = false;
+    }
+    if (s.doDEdge) {
+        s.dEdge.isMidPoint = a->DEdgeMidPoint->isChecked();
+        s.dEdge.midRatio = a->dEdgeMidRatio();
+        s.dEdge.cwRangeEV = a->dEdgeCWFullRangeEV() / 2;
+        s.dEdge.cwInitDEeV = a->dEdgeCWInitDEeV();
+        s.dEdge.cwMinDEeV = a->dEdgeCWMinDEeV();
+        s.dEdgeRef = a->DEdgeCWStep->isChecked()
+                         ? makeDEdgeStep(a->dEdgeCWStepAt(), a->dEdgeCWStepWeV(), a->dEdgeCWStepDEeV())
+                         : a->dEdgeReference();
+        prep(&a->mapDEdge);
+    }
+    if (s.doElems) {
+        for (int k = 0; k < ElemCtrl::MapCount; ++k)
+            for (ElemCtrl *e : a->elements()) {
+                e->map(k)->setNo(no++);
+                runElemMaps.append(e->map(k));
+            }
+        for (Analyzed2DRes *m : {&a->mapElemsCor, &a->mapElemsCorTh}) {
+            m->setNo(no++);
+            runElemMaps.append(m);
+        }
+        for (Analyzed2DRes *m : runElemMaps)
+            m->setAnalyzeCond(scanCond);
+        for (ElemCtrl *e : a->elements()) {
+            ElemRowSettings r;
+            r.eng = e->eng();
+            r.prePostDE = e->prePostDE();
+            r.roiStart = e->roiStart();
+            r.roiEnd = e->roiEnd();
+            r.thDMut = e->thDMut();
+            r.noNeg = e->NoNeg->isChecked();
+            s.elemRows.append(r);
+        }
+        s.elemMainT = a->elemTargets() ? a->elemTargets()->checkedId() : -1;
+        s.elemBg.bgvDMut = a->AElemsCds->bgvDMut();
+        s.elemBg.bgvDE = a->AElemsCds->bgvDE();
+        s.elemBg.bgvROI = a->AElemsCds->bgvROI();
+        s.elemBg.bgvNROI = a->AElemsCds->bgvNROI();
+    }
+    if (s.doRA) {
+        runDMutMap = &a->mapDMut;
+        runRestMap = &a->mapRest;
+        runRatioMap = &a->mapRati;
+        prep(runDMutMap);
+        prep(runRestMap);
+        prep(runRatioMap);
+        s.raFactor = a->raFactor();
+        s.raAtEV = a->raAtEV();
+    }
+    if (s.doFV) {
+        runFVStats.clear();
+        runFVMap = &a->mapFV;
+        prep(runFVMap);
+        s.fvElimReg = a->currentFVElimReg();
+    }
+    return true;
+}
+
+void Body::applyRunRow(int row, const RunRow &r)
+{
+    const RunSetup &s = *activeRun;
+    const int xw = scanCond.xw, yw = scanCond.yw;
+    const int nRefs = int(s.lcfRefs.size());
+    const int nElems = int(s.elemRows.size());
+    // The correlation is not recomputed during a run: every point takes the one before it.
+    const double cor = analyzer->currentCorrelation();
+    const double corTh = analyzer->correlationThreshold();
+    if (row > 0) {
+        if (analyzer->DispOnTime->isChecked())
+            generateResImages();
+        const double span = scanCond.y1 - scanCond.y0;
+        setRunProgress(span > 0 ? (r.y - scanCond.y0) / span * 100 : 0);
+    }
+    for (size_t k = 0; k < r.points.size(); ++k) {
+        const int x = r.xs[k], y = r.y;
+        const RunPoint &p = r.points[k];
+        if (s.doLcf) {
+            int i = 0;
+            for (int j = 0; j < nRefs; ++j) {
+                if (!s.lcfRefs.at(j).use)
+                    continue;
+                const double am = i < p.lcfAmounts.size() ? p.lcfAmounts.at(i) : kNoValue;
+                const double fr = i < p.lcfFractions.size() ? p.lcfFractions.at(i) : kNoValue;
+                if (nRefs + j < runLcfMaps.size()) {
+                    runLcfMaps.at(j)->setData(x, y, xw, yw, am);
+                    runLcfMaps.at(nRefs + j)->setData(x, y, xw, yw, fr);
+                }
+                ++i;
+            }
+            analyzer->mapZansa.setData(x, y, xw, yw, p.z);
+        }
+        if (s.doDEdge)
+            analyzer->mapDEdge.setData(x, y, xw, yw, p.dEdge);
+        if (s.doElems) {
+            for (int kind = 0; kind < ElemResultKinds; ++kind)
+                for (int i = 0; i < nElems; ++i) {
+                    const int m = kind * nElems + i;
+                    const double v = i < p.elemRes[kind].size() ? p.elemRes[kind].at(i) : kNoValue;
+                    if (m < runElemMaps.size())
+                        runElemMaps.at(m)->setData(x, y, xw, yw, v);
+                }
+            analyzer->mapElemsCor.setData(x, y, xw, yw, cor);
+            analyzer->mapElemsCorTh.setData(x, y, xw, yw, cor < corTh ? 0 : cor);
+        }
+        if (s.doRA) {
+            runDMutMap->setData(x, y, xw, yw, p.raDMut);
+            runRestMap->setData(x, y, xw, yw, p.raRest);
+        }
+        if (s.doFV)
+            runFVStats.add(p.fv);
+    }
+}
+
+void Body::run2DFinished()
+{
+    setRunProgress(100);
+    generateResImages();
+    saveResImages();
+    dispA->update();
+    set2DFlags(false);
+    runForBatch = false;
+    emit finishBatchExec(ANALYZER_EXEC_LCF);
+    selectedNewRef();
+}
+
+void Body::generateResImages()
+{
+    if (!activeRun)
+        return;
+    const RunSetup &s = *activeRun;
+    if (s.doLcf) {
+        for (Analyzed2DRes *m : runLcfMaps)
+            m->genImg();
+        analyzer->mapZansa.genImg();
+    }
+    if (s.doDEdge)
+        analyzer->mapDEdge.genImg();
+    if (s.doElems)
+        for (Analyzed2DRes *m : runElemMaps)
+            m->genImg();
+    if (s.doRA && runRestMap && runRestMap->values) {
+        const AnalyzeCond &rc = runRestMap->cond;
+        const qint64 n = qint64(rc.w) * rc.h;
+        double c = 1e300;
+        for (qint64 i = 0; i < n; ++i)
+            if (std::isfinite(runRestMap->values[i]))
+                c = std::min(c, runRestMap->values[i]);
+        // Refilled from scratch each time: no value of an earlier rendering stays in its range.
+        runRatioMap->setAnalyzeCond(scanCond);
+        const AnalyzeCond &dc = runDMutMap->cond;
+        for (int iy = 0; iy < rc.h; ++iy)
+            for (int ix = 0; ix < rc.w; ++ix) {
+                const double d = (runDMutMap->values && ix < dc.w && iy < dc.h)
+                                     ? runDMutMap->values[ix + qint64(iy) * dc.w]
+                                     : 0;
+                const double rv = runRestMap->values[ix + qint64(iy) * rc.w];
+                const double v = (rv - c) / (d + (rv - c));
+                runRatioMap->setData(ix, iy, 0, 0, std::isfinite(v) ? v : kNoValue);
+            }
+        runDMutMap->genImg();
+        runRestMap->genImg();
+        runRatioMap->genImg();
+    }
+}

@@ -1,0 +1,103 @@
+#include "analysis/gui/Analyzer.h"
+#include "analysis/gui/LCFReference.h"
+#include "mainwindow/Body.h"
+#include <QDebug>
+
+// Result maps of a complete 2-D run written as images and TIFF files under the base folder.
+
+namespace
+{
+// Names from a batch or a peer stay inside the folder they are written to.
+QString safePart(QString s)
+{
+    s.replace(QLatin1Char('/'), QLatin1Char('_'));
+    s.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    s.replace(QStringLiteral(".."), QStringLiteral("_"));
+    return s;
+}
+
+QString fileName(const QString &baseName, const QString &addTag)
+{
+    const QString b = safePart(baseName), t = safePart(addTag);
+    if (t.isEmpty())
+        return b;
+    return b.isEmpty() ? t : b + QStringLiteral("-%1").arg(t);
+}
+
+QString filePath(QDir dir, const QString &subDir, const QString &name, const QString &suffix)
+{
+    const QString sub = safePart(subDir);
+    if (!dir.mkpath(sub))
+        qDebug() << "Can't create folder" << dir.filePath(sub);
+    return dir.absoluteFilePath(sub + QLatin1Char('/') + name + suffix);
+}
+} // namespace
+
+void Body::autoSaveAnPng(QDir dir, QString subDir, QString baseName, QString addTag, QImage *img)
+{
+    const QString path = filePath(dir, subDir, fileName(baseName, addTag), QStringLiteral(".png"));
+    if (!img || img->isNull()) {
+        qDebug() << "Can't save" << path << ": no image";
+        return;
+    }
+    if (!img->copy(scanCond.rect).save(path))
+        qDebug() << "Can't save" << path;
+}
+
+void Body::autoSaveAnTiff(QDir dir, QString subDir, QString baseName, QString addTag, Analyzed2DRes *a2dr,
+                          double min, double max)
+{
+    const QString path = filePath(dir, subDir, fileName(baseName, addTag), QStringLiteral(".tiff"));
+    saveDataAsTiff(path, a2dr, true, true, min, max);
+    if (!QFileInfo::exists(path))
+        qDebug() << "Can't save" << path;
+}
+
+void Body::saveResImages()
+{
+    if (!activeRun || !analyzer->is2DAAutoSave())
+        return;
+    const RunSetup &s = *activeRun;
+    const QString base = analyzer->twoDASaveFolder();
+    const QString name = analyzer->twoDASaveBaseName();
+    const QString tag = analyzer->twoDASaveAdditionalTag();
+    const bool asTiff = analyzer->twoDASaveAsTiff(), asPng = analyzer->twoDASaveAsPng();
+    const double rMin = analyzer->ratioScaleMin(), rMax = analyzer->ratioScaleMax();
+    const double dMin = analyzer->dMutScaleMin(), dMax = analyzer->dMutScaleMax();
+    QDir dir = QDir::current();
+    if (!dir.mkpath(base) || !dir.cd(base))
+        qDebug() << "Can't use the base folder" << base << "; results go to" << dir.absolutePath();
+    auto both = [&](const QString &pre, Analyzed2DRes *m, double lo, double hi) {
+        if (asPng)
+            autoSaveAnPng(dir, pre + QStringLiteral("-Png"), name, tag, m->img());
+        if (asTiff)
+            autoSaveAnTiff(dir, pre + QStringLiteral("-Tiff"), name, tag, m, lo, hi);
+    };
+    if (s.doDEdge)
+        both(QStringLiteral("DEdge"), &analyzer->mapDEdge, rMin, rMax);
+    if (s.doLcf) {
+        both(QStringLiteral("ZanSa"), &analyzer->mapZansa, rMin, rMax);
+        const int nRefs = int(s.lcfRefs.size());
+        for (int m = 0; m < analyzer->lcfMapsPerRef; ++m)
+            for (int r = 0; r < nRefs; ++r) {
+                if (!s.lcfRefs.at(r).use || m * nRefs + r >= runLcfMaps.size())
+                    continue;
+                const QString pre = QStringLiteral("LCF%1-%2").arg(r).arg(m == 0 ? "dMut" : "Ratio");
+                both(pre, runLcfMaps.at(m * nRefs + r), m == 0 ? dMin : rMin, m == 0 ? dMax : rMax);
+            }
+    }
+    if (s.doElems)
+        for (int i = 0; i < runElemMaps.size(); ++i)
+            both(QStringLiteral("Elems%1").arg(i), runElemMaps.at(i), rMin, rMax);
+    if (s.doRA) {
+        const QList<QPair<QString, Analyzed2DRes *>> ra = {{QStringLiteral("RAADMuT"), runDMutMap},
+                                                           {QStringLiteral("RAARest"), runRestMap},
+                                                           {QStringLiteral("RAARati"), runRatioMap}};
+        if (asPng)
+            for (const auto &e : ra)
+                autoSaveAnPng(dir, e.first + QStringLiteral("-Png"), name, tag, e.second->img());
+        if (asTiff)
+            for (const auto &e : ra)
+                autoSaveAnTiff(dir, e.first + QStringLiteral("-Tiff"), name, tag, e.second, rMin, rMax);
+    }
+}

@@ -1,0 +1,126 @@
+// Times whole 2-D runs from the start request to completion 116 over an in-memory stack of
+// 100 frames of 512 x 512 with one point per pixel: mid-point dEdge without and with I0,
+// LCF with two used reference rows, and the element analysis with three rows. Reports
+// spectra per second and the peak resident memory. Target: 200,000 spectra/s for dEdge.
+#include "analysis/gui/Analyzer.h"
+#include "core/Globals.h"
+#include "imaging/TiffData.h"
+#include "imaging/gui/SelectDataFiles.h"
+#include "mainwindow/Body.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace
+{
+constexpr int Size = 512, Frames = 100;
+
+double muAt(double e, int x)
+{
+    return 0.3 + 0.5 + std::atan((e - 8950 - (x % 7)) / 2) / M_PI;
+}
+
+TiffData *frame(double energy, bool i1)
+{
+    auto *t = new TiffData;
+    t->width = t->height = Size;
+    t->pixelType = RawU16;
+    for (int r = 0; r < Size; ++r) {
+        auto *row = new quint16[Size];
+        for (int x = 0; x < Size; ++x)
+            row[x] = quint16(i1 ? std::lround(40000 * std::exp(-muAt(energy, x + r))) : 40000 - (x % 13));
+        t->rows.append(row);
+    }
+    return t;
+}
+
+void writeReference(const QString &name, double edge)
+{
+    QFile f(name);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    for (int k = 0; k < Frames; ++k) {
+        const double e = 8900 + k;
+        f.write(QByteArray::number(e) + " " +
+                QByteArray::number(0.3 + 0.5 + std::atan((e - edge) / 2) / M_PI) + "\n");
+    }
+}
+
+double peakMB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+void run(Body &b, const char *label)
+{
+    bool done = false;
+    const QMetaObject::Connection c = QObject::connect(&b, &Body::finishBatchExec, [&](int) { done = true; });
+    QElapsedTimer t;
+    t.start();
+    b.start2DAnalysis(QString());
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double s = t.nsecsElapsed() / 1e9;
+    QObject::disconnect(c);
+    std::printf("  %-28s %8.3f s  %10.0f spectra/s  peak %.0f MB\n", label, s, double(Size) * Size / s,
+                peakMB());
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initGlobals();
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    Body b;
+    b.SelectI1Files->addSetup.ShowLatest->setChecked(false);
+    b.SelectI0Files->addSetup.ShowLatest->setChecked(false);
+    for (int k = 0; k < Frames; ++k) {
+        TiffData *i1 = frame(8900 + k, true), *i0 = frame(8900 + k, false);
+        QMetaObject::invokeMethod(&b, "loadedI1", Qt::DirectConnection, Q_ARG(TiffData *, i1), Q_ARG(int, k),
+                                  Q_ARG(int, Frames), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(&b, "loadedI0", Qt::DirectConnection, Q_ARG(TiffData *, i0), Q_ARG(int, k),
+                                  Q_ARG(int, Frames), Q_ARG(int, 0));
+        i1->energy = i0->energy = 8900 + k;
+    }
+    b.dispA->areaSelected = true;
+    b.dispA->selX = b.dispA->selY = 0;
+    b.dispA->selW = b.dispA->selH = Size;
+    for (QLineEdit *f : {b.aHWidth_, b.aVWidth_, b.vHWidth_, b.vVWidth_})
+        f->setText("0");
+    b.SuggestingEeV->setText("8950");
+    Analyzer *a = b.analysisPanel();
+    std::printf("2-D runs over %d x %d points, %d frames, %d threads:\n", Size, Size, Frames,
+                QThread::idealThreadCount());
+
+    a->selectAnalysisMode(5);
+    a->DEdgeMidPoint->setChecked(true);
+    b.UseI0->setChecked(false);
+    run(b, "dEdge mid-point, no I0");
+    b.UseI0->setChecked(true);
+    run(b, "dEdge mid-point, with I0");
+    b.UseI0->setChecked(false);
+
+    QTemporaryDir dir;
+    writeReference(dir.filePath("r0.dat"), 8948);
+    writeReference(dir.filePath("r1.dat"), 8955);
+    a->setLCFStd(0, true, 0, dir.filePath("r0.dat"), "0");
+    a->setLCFStd(1, true, 0, dir.filePath("r1.dat"), "0");
+    a->setLCFRange(8920, 8990);
+    a->setSubMode(0, 0, false);
+    a->setSubMode(0, 1, true);
+    run(b, "LCF, two used rows");
+
+    a->setSubMode(0, 1, false);
+    a->setTargetElements("Fe Co Ni");
+    a->setSubMode(0, 2, true);
+    run(b, "elements, three rows");
+    return 0;
+}
