@@ -62,11 +62,6 @@ class Analyzer : public QFrame, public Ui_Analyzer
     void setRunning2D(bool f) { running2D = f; }
     bool isRunning2D() const { return running2D; }
 
-    // 2-D run
-    // The comparison reference of the edge shift as the panel holds it.
-    const XafsSpectrum &dEdgeReference() const { return dEdgeRef; }
-    // End of 2-D run
-
     // Element analysis and correlation
     void setCorTh(double th);
     double correlationThreshold() const { return corTh; }
