@@ -7,6 +7,7 @@ namespace
 // The value every point takes when the ratio cannot be formed: a spectrum never holds a
 // value that is not finite.
 constexpr double StandIn = 1.0;
+} // namespace
 
 double absorption(double t, double i0, bool fluorescence)
 {
@@ -18,6 +19,8 @@ double absorption(double t, double i0, bool fluorescence)
     return std::isfinite(mu) ? mu : StandIn;
 }
 
+namespace
+{
 double pixelCount(int hw, int vw)
 {
     return (2.0 * std::abs(double(hw)) + 1.0) * (2.0 * std::abs(double(vw)) + 1.0);

@@ -5,6 +5,10 @@
 
 class TiffData;
 
+// Absorption of transmitted counts t over incident counts i0 (ln(i0 / t), or t / i0 for
+// fluorescence); 1.0 where it cannot be formed, so a spectrum never holds a non-finite value.
+double absorption(double t, double i0, bool fluorescence);
+
 // Everything the absorption spectrum at a point reads of the stacks: the cursor path fills
 // it from the main window, a 2-D run keeps one copy for its whole run, so both give the same
 // values.

@@ -18,20 +18,6 @@ int clampToInt(qint64 v)
     return int(qBound(qint64(std::numeric_limits<int>::min()), v, qint64(std::numeric_limits<int>::max())));
 }
 
-// The value every point takes when the ratio cannot be formed: a spectrum never holds a
-// value that is not finite.
-constexpr double StandIn = 1.0;
-
-double absorption(double t, double i0, bool fluorescence)
-{
-    double mu;
-    if (fluorescence)
-        mu = t / i0;
-    else
-        mu = t * i0 > 0 ? std::log(i0 / t) : StandIn;
-    return std::isfinite(mu) ? mu : StandIn;
-}
-
 }
 
 Spectrum Body::xafsSpectrumAt(int x, int y, int hw, int vw) { return spectraAt(x, y, hw, vw, nullptr); }

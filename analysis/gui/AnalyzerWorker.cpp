@@ -121,16 +121,8 @@ void Analyzer::analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm)
         ElemsJob job;
         job.seq = seq;
         job.s = s;
-        for (const ElemCtrl *e : elemRows) {
-            ElemRowSettings r;
-            r.eng = e->eng();
-            r.prePostDE = e->prePostDE();
-            r.roiStart = e->roiStart();
-            r.roiEnd = e->roiEnd();
-            r.thDMut = e->thDMut();
-            r.noNeg = e->NoNeg->isChecked();
-            job.rows.append(r);
-        }
+        for (const ElemCtrl *e : elemRows)
+            job.rows.append(e->settings());
         job.mainT = elemTargetGroup ? elemTargetGroup->checkedId() : 0;
         job.bg.bgvDMut = AElemsCds->bgvDMut();
         job.bg.bgvDE = AElemsCds->bgvDE();

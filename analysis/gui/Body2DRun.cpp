@@ -168,16 +168,8 @@ bool Body::prepareRunMaps(RunSetup &s)
         }
         for (Analyzed2DRes *m : runElemMaps)
             m->setAnalyzeCond(scanCond);
-        for (ElemCtrl *e : a->elements()) {
-            ElemRowSettings r;
-            r.eng = e->eng();
-            r.prePostDE = e->prePostDE();
-            r.roiStart = e->roiStart();
-            r.roiEnd = e->roiEnd();
-            r.thDMut = e->thDMut();
-            r.noNeg = e->NoNeg->isChecked();
-            s.elemRows.append(r);
-        }
+        for (const ElemCtrl *e : a->elements())
+            s.elemRows.append(e->settings());
         s.elemMainT = a->elemTargets() ? a->elemTargets()->checkedId() : -1;
         s.elemBg.bgvDMut = a->AElemsCds->bgvDMut();
         s.elemBg.bgvDE = a->AElemsCds->bgvDE();

@@ -22,6 +22,18 @@ Analyzed2DRes *ElemCtrl::map(int k)
     return (k >= 0 && k < MapCount) ? &maps[k] : nullptr;
 }
 
+ElemRowSettings ElemCtrl::settings() const
+{
+    ElemRowSettings r;
+    r.eng = eng();
+    r.prePostDE = prePostDE();
+    r.roiStart = roiStart();
+    r.roiEnd = roiEnd();
+    r.thDMut = thDMut();
+    r.noNeg = NoNeg->isChecked();
+    return r;
+}
+
 double ElemCtrl::eng() const
 {
     return FieldValues::number(Eng);

@@ -1,5 +1,6 @@
 #pragma once
 #include "analysis/Analyzed2DRes.h"
+#include "analysis/ElementJumps.h"
 #include "ui_ElemCtrl.h"
 #include "views/ElemMarker.h"
 #include <QFrame>
@@ -25,6 +26,8 @@ class ElemCtrl : public QFrame, public Ui_ElemCtrl, public ElemMarker
     double roiStart() const;
     double roiEnd() const;
     double thDMut() const;
+    // What the element analysis reads of this row, as a value for another thread.
+    ElemRowSettings settings() const;
 
     void setPrePostDE(double v);
     void setRoiStart(double v);
