@@ -45,6 +45,7 @@ Analyzer::Analyzer(QWidget *parent) : QFrame(parent)
     connect(Sel2DAElemA, &QAbstractButton::toggled, this, &Analyzer::show2DAElemAParams);
     connect(Sel2DARAA, &QAbstractButton::toggled, this, &Analyzer::show2DARAAParams);
     connect(Sel2DAFVA, &QAbstractButton::toggled, this, &Analyzer::show2DAFVAParams);
+    connect(showFVMap_, &QAbstractButton::clicked, &fvView, &QWidget::show);
     connect(SelZZImgProc1_SumUp, &QAbstractButton::toggled, this, &Analyzer::showZZImgProc1Params);
     connect(SelZZImgProc2_ProcMaps, &QAbstractButton::toggled, this, &Analyzer::showZZImgProc2Params);
     mainModeGroup = new QButtonGroup(this);

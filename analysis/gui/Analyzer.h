@@ -1,5 +1,6 @@
 #pragma once
 #include "analysis/Analyzed2DRes.h"
+#include "analysis/gui/FVView.h"
 #include "analysis/gui/TwoDASaveConds.h"
 #include "core/SuggestElm.h"
 #include "core/XafsSpectrum.h"
@@ -119,6 +120,7 @@ class Analyzer : public QFrame, public Ui_Analyzer
     Analyzed2DRes mapElemsCor{QStringLiteral("a2d ElemsCor")};
     Analyzed2DRes mapElemsCorTh{QStringLiteral("a2d ElemsCorTh")};
     Analyzed2DRes mapFV{QStringLiteral("a2d FV")};
+    FVView fvView; // top-level window of its own
     Analyzed2DRes mapSumUp{QStringLiteral("Sum Up Img")};
     Analyzed2DRes mapProcessed{QStringLiteral("Processed Map")};
     Analyzed2DRes map1{QStringLiteral("E-Shift Map 1")};
@@ -158,6 +160,7 @@ class Analyzer : public QFrame, public Ui_Analyzer
     void addNewRef();
     void selectedNewRef(int i);
     void show();
+    void updateFVMap() { fvView.updateMap(); }
     void showXv();
     void minimizeUi() { resize(1, 1); }
     XafsView *xafsView() const { return spectrumView; }

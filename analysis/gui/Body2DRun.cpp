@@ -188,6 +188,7 @@ bool Body::prepareRunMaps(RunSetup &s)
     }
     if (s.doFV) {
         runFVStats.clear();
+        a->fvView.setStatistics(&runFVStats);
         runFVMap = &a->mapFV;
         prep(runFVMap);
         s.fvElimReg = a->currentFVElimReg();
@@ -300,4 +301,6 @@ void Body::generateResImages()
         runRestMap->genImg();
         runRatioMap->genImg();
     }
+    if (s.doFV)
+        analyzer->updateFVMap();
 }
