@@ -4,7 +4,7 @@
 #include "analysis/ElementJumps.h"
 #include "analysis/FeatureValue.h"
 #include "analysis/LcfFit.h"
-#include "analysis/PointSpectrum.h"
+#include "analysis/PointAbsorption.h"
 #include "core/SurfaceFit2D.h"
 #include <QObject>
 #include <QThreadPool>
@@ -16,7 +16,7 @@
 // What a 2-D run reads, copied when it starts: the run never touches the panel, its rows or
 // the main window's fields afterwards.
 struct RunSetup {
-    PointSpectrumSource src;
+    PointAbsorptionSource src;
     AnalyzeCond cond; // the scan; its rows are the engine's rows
     int viewHW = 0, viewVW = 0;
 

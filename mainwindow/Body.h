@@ -300,7 +300,7 @@ public:
     const QList<Analyzed2DRes *> &runLcfMapList() const { return runLcfMaps; }
     const QList<Analyzed2DRes *> &runElemMapList() const { return runElemMaps; }
     const AnalyzeCond &runScanCond() const { return scanCond; }
-    PointSpectrumSource pointSpectrumSource();
+    PointAbsorptionSource pointAbsorptionSource();
 
 private:
     void setup2DRun();

@@ -1,4 +1,4 @@
-#include "analysis/PointSpectrum.h"
+#include "analysis/PointAbsorption.h"
 #include "core/PeriodicTable.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
@@ -22,13 +22,13 @@ int clampToInt(qint64 v)
 
 Spectrum Body::xafsSpectrumAt(int x, int y, int hw, int vw) { return spectraAt(x, y, hw, vw, nullptr); }
 
-PointSpectrumSource Body::pointSpectrumSource()
+PointAbsorptionSource Body::pointAbsorptionSource()
 {
     if (i1DarkAreaSet)
         updateI1DarkArea();
     if (i0DarkAreaSet)
         updateI0DarkArea();
-    PointSpectrumSource src;
+    PointAbsorptionSource src;
     src.i1 = i1Frames;
     src.i0 = i0Frames;
     src.imgW = imgW;
@@ -54,7 +54,7 @@ PointSpectrumSource Body::pointSpectrumSource()
 // The cursor needs the raw box sums as well: they are taken in the same pass.
 Spectrum Body::spectraAt(int x, int y, int hw, int vw, Spectrum *raw)
 {
-    return pointSpectrumSource().at(x, y, hw, vw, raw);
+    return pointAbsorptionSource().at(x, y, hw, vw, raw);
 }
 
 Spectrum Body::xafsSpectrumInRect(int x0, int y0, int x1, int y1)

@@ -1,4 +1,4 @@
-#include "analysis/PointSpectrum.h"
+#include "analysis/PointAbsorption.h"
 #include "imaging/TiffData.h"
 #include <cmath>
 
@@ -27,7 +27,7 @@ double pixelCount(int hw, int vw)
 }
 } // namespace
 
-Spectrum PointSpectrumSource::at(int x, int y, int hw, int vw, Spectrum *raw) const
+Spectrum PointAbsorptionSource::at(int x, int y, int hw, int vw, Spectrum *raw) const
 {
     Spectrum sp;
     const double n = pixelCount(hw, vw);

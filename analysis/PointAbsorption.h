@@ -12,7 +12,7 @@ double absorption(double t, double i0, bool fluorescence);
 // Everything the absorption spectrum at a point reads of the stacks: the cursor path fills
 // it from the main window, a 2-D run keeps one copy for its whole run, so both give the same
 // values.
-struct PointSpectrumSource {
+struct PointAbsorptionSource {
     QList<TiffData *> i1;
     QList<TiffData *> i0;
     int imgW = -1, imgH = -1;
