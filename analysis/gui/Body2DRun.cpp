@@ -87,7 +87,7 @@ void Body::start2DAnalysis(QString additionalTag)
         noRun();
         return;
     }
-    s->src = pointSpectrumSource();
+    s->src = pointAbsorptionSource();
     s->viewHW = viewBinW();
     s->viewVW = viewBinH();
     s->eShiftW = eShiftMap.cond.w;
