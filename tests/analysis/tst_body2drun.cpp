@@ -74,6 +74,15 @@ void onlyDEdge(Analyzer *a)
     a->DEdgeMidPoint->setChecked(true);
 }
 
+// Edge shift only, from the suggested edge E0, analyse and view bins of half size bin.
+void dEdgeRun(Body &b, const QString &bin)
+{
+    for (QLineEdit *e : {b.aHWidth_, b.aVWidth_, b.vHWidth_, b.vVWidth_})
+        e->setText(bin);
+    b.SuggestingEeV->setText(QString::number(E0));
+    onlyDEdge(b.analysisPanel());
+}
+
 double mapAt(const Analyzed2DRes &m, int x, int y)
 {
     return m.values[x + y * m.cond.w];
@@ -102,12 +111,7 @@ class TestBody2DRun : public QObject
         Analyzer *a = b.analysisPanel();
         loadStack(b, 9, 6);
         selectArea(b, 0, 0, 9, 6);
-        b.aHWidth_->setText("1");
-        b.aVWidth_->setText("1");
-        b.vHWidth_->setText("1");
-        b.vVWidth_->setText("1");
-        b.SuggestingEeV->setText(QString::number(E0));
-        onlyDEdge(a);
+        dEdgeRun(b, "1");
         QStringList progress;
         connect(&b, &Body::progress2D, [&](double p) { progress << QString::number(p, 'f', 2); });
         QSignalSpy done(&b, &Body::finishBatchExec);
@@ -166,10 +170,7 @@ class TestBody2DRun : public QObject
         else
             loadStack(b, 9, 6);
         selectArea(b, 0, 0, 9, 6);
-        for (QLineEdit *e : {b.aHWidth_, b.aVWidth_, b.vHWidth_, b.vVWidth_})
-            e->setText("1");
-        b.SuggestingEeV->setText(QString::number(E0));
-        onlyDEdge(a);
+        dEdgeRun(b, "1");
         // Fields are edited in the form only: the run takes them in.
         if (mode == "ratio")
             a->DEdgeMidRatio->setText(QString::number(value));
@@ -292,10 +293,7 @@ class TestBody2DRun : public QObject
         Analyzer *a = b.analysisPanel();
         loadStack(b, 60, 60);
         selectArea(b, 0, 0, 60, 60);
-        for (QLineEdit *f : {b.aHWidth_, b.aVWidth_, b.vHWidth_, b.vVWidth_})
-            f->setText("0");
-        b.SuggestingEeV->setText(QString::number(E0));
-        onlyDEdge(a);
+        dEdgeRun(b, "0");
         a->set2DAAutoSave(true);
         QTemporaryDir dir;
         a->set2DABaseFolder(dir.path());
