@@ -1,4 +1,5 @@
 #include "analysis/AnalyzeProc.h"
+#include <QDebug>
 
 AnalyzeProc::AnalyzeProc(QObject *parent) : QObject(parent)
 {
@@ -41,4 +42,10 @@ void AnalyzeProc::analyzeRA(const RaJob &job)
 void AnalyzeProc::analyzeFV(const FvJob &job)
 {
     emit fvDone(job.seq, FeatureValue::of(job.s, job.se, job.elimReg));
+}
+
+void AnalyzeProc::setLcfOld(bool f)
+{
+    lcfOld = f;
+    qDebug() << "lcf old flg" << f;
 }

@@ -78,7 +78,10 @@ class AnalyzeProc : public QObject
     void analyzeElems(const ElemsJob &job);
     void analyzeRA(const RaJob &job);
     void analyzeFV(const FvJob &job);
+    // The panel's old-fit box; the requests carry the variant it chose.
+    void setLcfOld(bool f);
 
   private:
+    bool lcfOld = false;
     LcfFit lcf; // keeps its work buffers between points
 };

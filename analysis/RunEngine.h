@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/AnalysisSettings.h"
 #include "analysis/AnalyzeCond.h"
 #include "analysis/EdgeShift.h"
 #include "analysis/ElementJumps.h"
@@ -14,8 +15,8 @@
 #include <vector>
 
 // What a 2-D run reads, copied when it starts: the run never touches the panel, its rows or
-// the main window's fields afterwards.
-struct RunSetup {
+// the main window's fields afterwards. The analysis settings are the panel's published value.
+struct RunSetup : AnalysisSettings {
     PointAbsorptionSource src;
     AnalyzeCond cond; // the scan; its rows are the engine's rows
     int viewHW = 0, viewVW = 0;
@@ -29,18 +30,6 @@ struct RunSetup {
 
     int bgKind = 1;
     SuggestElm sElm;
-
-    bool doLcf = false, doDEdge = false, doElems = false, doRA = false, doFV = false;
-    DEdgeParams dEdge;
-    XafsSpectrum dEdgeRef;
-    QList<LcfReferenceSnapshot> lcfRefs;
-    LcfRequest lcfReq;
-    double lcfRange1 = 0, lcfRange2 = 0;
-    QList<ElemRowSettings> elemRows;
-    int elemMainT = -1;
-    AElemsBackground elemBg;
-    double raFactor = 0, raAtEV = 0;
-    double fvElimReg = 1;
 
     double energyShiftAt(int x, int y) const;
 };

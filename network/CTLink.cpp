@@ -25,11 +25,11 @@ void CTLink::readyRead(TcpSocket *s)
                 s->name = cmd.firstArg();
             continue;
         }
+        // The line as parsed: simplified, a comment cut off (the blank before "#" stays).
         QString line = cmd.simplified;
         // A continuation mark would join the line with the one forwarded after it.
         while (cutContinuation(line)) {
         }
-        line = line.trimmed();
         QStringList lines;
         switch (exCmdId(wordOnly)) {
         case LOAD_I1_FILES:

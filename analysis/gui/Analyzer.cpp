@@ -82,7 +82,8 @@ Analyzer::Analyzer(QWidget *parent) : QFrame(parent)
     setupGroups();
     setupElems();
     setupMapProcessing();
-    readParamCache();
+    // Every cached value is defined before the first run.
+    initAnalyzeSpectrum();
 }
 
 Analyzer::~Analyzer()
@@ -144,17 +145,6 @@ void Analyzer::setupGroups()
     procTypeGroup->addButton(ProcTypeDiv);
     procTypeGroup->addButton(ProcTypeMask);
     ProcTypeSub->setChecked(true);
-}
-
-void Analyzer::readParamCache()
-{
-    cachedMidPoint = DEdgeMidPoint->isChecked();
-    cachedMidRatio = dEdgeMidRatio();
-    cachedCWFullRange = dEdgeCWFullRangeEV();
-    cachedCWInitDE = dEdgeCWInitDEeV();
-    cachedCWMinDE = dEdgeCWMinDEeV();
-    cachedRAFactor = raFactor();
-    cachedRAAtEV = raAtEV();
 }
 
 void Analyzer::addNewRef()

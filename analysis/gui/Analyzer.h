@@ -1,5 +1,7 @@
 #pragma once
+#include "analysis/AnalysisSettings.h"
 #include "analysis/Analyzed2DRes.h"
+#include "analysis/ResidualAbsorption.h"
 #include "analysis/gui/FVView.h"
 #include "analysis/gui/TwoDASaveConds.h"
 #include "core/SuggestElm.h"
@@ -14,7 +16,6 @@ class AnalyzeProc;
 struct EMPHeader;
 struct LcfResult;
 struct ElemAnalysis;
-struct ResidualAbsorption;
 struct FeatureValue;
 class ElemCtrl;
 class LCFReference;
@@ -83,7 +84,11 @@ class Analyzer : public QFrame, public Ui_Analyzer
     void analyzeAndShowSpectrum(const XafsSpectrum &s, SuggestElm sElm);
     // One request per enabled analysis; finished() follows once all replies are in.
     void analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm);
+    // Takes the edge-shift and residual-absorption fields into the cache the analyses use.
     void initAnalyzeSpectrum();
+    // What the analyses run with: the form, the cached fields and the references. The only
+    // way in which anything outside the panel learns the analysis settings.
+    AnalysisSettings analysisSettings() const;
     XafsSpectrum limitedSpectrum(const XafsSpectrum &s) const;
     void makeDEdgeStep();
     const XafsSpectrum &dEdgeReference() const { return dEdgeRef; }
@@ -95,6 +100,7 @@ class Analyzer : public QFrame, public Ui_Analyzer
     AnalyzeProc *worker() const { return analyzeProc; }
     double lastZ() const { return lastZValue; }
     double lastDEdge() const { return lastDEdgeValue; }
+    const ResidualAbsorption &lastResidualAbsorption() const { return lastRa; }
     const QList<double> &lastElemDMuts() const { return elemDMuts; }
     // Map display and processing
     Analyzed2DRes *currentMap();
@@ -242,14 +248,13 @@ class Analyzer : public QFrame, public Ui_Analyzer
     quint64 analysisSeq = 0;
     double lastZValue = 0;
     double lastDEdgeValue = 0;
-    double lastRaDMut = 0, lastRaDMutScaled = 0, lastRaRest = 0;
+    ResidualAbsorption lastRa;
     double lastFVdM = 0, lastFVE1 = 0, lastFVE2 = 0;
     // End of analysis worker and display
     void setupGroups();
     void setupSectionVisibility();
     void setupConnections();
     void setupElems();
-    void readParamCache();
     // Row looked up by its exact name, else by the text as a base-10 index; null when none.
     ElemCtrl *elemRowByNameOrIndex(const QString &nameOrIndex) const;
     // Reference rows and the fixed display radios that carry the id, fixed radios first.
@@ -267,6 +272,7 @@ class Analyzer : public QFrame, public Ui_Analyzer
     QThread *workerThread = nullptr;
     AnalyzeProc *analyzeProc = nullptr;
     int pendingAnalyses = 0;
+    // Fields cached by initAnalyzeSpectrum: editing them during a run changes nothing.
     double cachedRAFactor = 0, cachedRAAtEV = 0;
     QList<ElemCtrl *> elemRows;
     QList<double> elemDMuts;
@@ -281,8 +287,7 @@ class Analyzer : public QFrame, public Ui_Analyzer
     TwoDASaveConds twoDASaveConds;
     EShiftMapDialog map1Dialog, map2Dialog;
     XafsSpectrum dEdgeRef;
-    bool cachedMidPoint = true;
-    double cachedMidRatio = 0.5, cachedCWFullRange = 0, cachedCWInitDE = 0, cachedCWMinDE = 0;
+    DEdgeParams cachedDEdge;
     QButtonGroup *mainModeGroup = nullptr;
     QButtonGroup *imageTypeGroup = nullptr;
     QButtonGroup *dEdgeModeGroup = nullptr;

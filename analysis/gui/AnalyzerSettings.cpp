@@ -1,3 +1,4 @@
+#include "analysis/gui/AElemsConds.h"
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/ElemCtrl.h"
 #include "analysis/gui/FieldValues.h"
@@ -75,6 +76,47 @@ double Analyzer::lcfRange1() const
 double Analyzer::lcfRange2() const
 {
     return number(LCFRange2);
+}
+
+AnalysisSettings Analyzer::analysisSettings() const
+{
+    AnalysisSettings st;
+    st.on = Sel2DA->isChecked();
+    st.doLcf = Sel2DAMLCFA->isChecked();
+    st.doDEdge = Sel2DADEdgeA->isChecked();
+    st.doElems = Sel2DAElemA->isChecked();
+    st.doRA = Sel2DARAA->isChecked();
+    st.doFV = Sel2DAFVA->isChecked();
+
+    if (st.doLcf)
+        for (const LCFReference *r : lcfRefs)
+            st.lcfRefs.append(LcfReferenceSnapshot::of(r->spectrum(), r->isUsed(), r->fraction));
+    st.lcfRange1 = lcfRange1();
+    st.lcfRange2 = lcfRange2();
+    st.lcfReq.variant = lcfVariant(MLCF->isChecked(), AsOldLCF->isChecked());
+    st.lcfReq.sE0 = st.lcfRange1;
+    st.lcfReq.eE0 = st.lcfRange2;
+
+    st.dEdge = cachedDEdge;
+    st.dEdgeCompWithStep = DEdgeCWStep->isChecked();
+    if (st.doDEdge)
+        st.dEdgeRef = dEdgeRef;
+
+    if (st.doElems)
+        for (const ElemCtrl *e : elemRows)
+            st.elemRows.append(e->settings());
+    st.elemMainT = elemTargetGroup ? elemTargetGroup->checkedId() : 0;
+    st.elemBg.bgvDMut = AElemsCds->bgvDMut();
+    st.elemBg.bgvDE = AElemsCds->bgvDE();
+    st.elemBg.bgvROI = AElemsCds->bgvROI();
+    st.elemBg.bgvNROI = AElemsCds->bgvNROI();
+
+    st.raFactor = cachedRAFactor;
+    st.raAtEV = cachedRAAtEV;
+
+    st.fvEStep = std::max(0.01, fvEStep);
+    st.fvElimReg = fvElimReg;
+    return st;
 }
 
 int Analyzer::shownRefIndex() const

@@ -26,6 +26,7 @@ void Analyzer::startWorker()
     connect(analyzeProc, &AnalyzeProc::elemsDone, this, &Analyzer::elemsReplied);
     connect(analyzeProc, &AnalyzeProc::raDone, this, &Analyzer::raReplied);
     connect(analyzeProc, &AnalyzeProc::fvDone, this, &Analyzer::fvReplied);
+    connect(AsOldLCF, &QAbstractButton::toggled, analyzeProc, &AnalyzeProc::setLcfOld);
     workerThread->start(QThread::InheritPriority);
     connect(DEdgeCWFileSelect, &XafsFileSelect::newFile, this, &Analyzer::selectedNewDEdgeCWFile);
     for (LCFReference *ref : lcfRefs)
@@ -58,7 +59,13 @@ void Analyzer::reAnalyzeSpectrum()
 
 void Analyzer::initAnalyzeSpectrum()
 {
-    readParamCache();
+    cachedDEdge.isMidPoint = DEdgeMidPoint->isChecked();
+    cachedDEdge.midRatio = dEdgeMidRatio();
+    cachedDEdge.cwRangeEV = dEdgeCWFullRangeEV() * 0.5;
+    cachedDEdge.cwInitDEeV = dEdgeCWInitDEeV();
+    cachedDEdge.cwMinDEeV = dEdgeCWMinDEeV();
+    cachedRAFactor = raFactor();
+    cachedRAAtEV = raAtEV();
 }
 
 XafsSpectrum Analyzer::limitedSpectrum(const XafsSpectrum &s) const
@@ -76,75 +83,60 @@ void Analyzer::analyzeAndShowSpectrum(const XafsSpectrum &s, SuggestElm sElm)
 void Analyzer::analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm)
 {
     lastSElm = sElm;
-    if (!Sel2DA->isChecked() || !analyzeProc)
+    if (!analyzeProc)
         return;
-    const bool lcf = Sel2DAMLCFA->isChecked();
-    const bool dEdge = Sel2DADEdgeA->isChecked();
-    const bool elems = Sel2DAElemA->isChecked();
-    const bool ra = Sel2DARAA->isChecked();
-    const bool fv = Sel2DAFVA->isChecked();
-    const int n = int(lcf) + int(dEdge) + int(elems) + int(ra) + int(fv);
+    AnalysisSettings st = analysisSettings();
+    const int n = st.analysisCount();
     if (n == 0)
         return;
     // A new spectrum: whatever is still out for the previous one no longer counts.
     const quint64 seq = ++analysisSeq;
     pendingAnalyses = n;
 
-    if (lcf) {
+    if (st.doLcf) {
         LcfJob job;
         job.seq = seq;
-        job.s = limitedSpectrum(s);
-        for (const LCFReference *r : lcfRefs)
-            job.refs.append(LcfReferenceSnapshot::of(r->spectrum(), r->isUsed(), r->fraction));
-        job.req.variant = lcfVariant(MLCF->isChecked(), AsOldLCF->isChecked());
-        job.req.sE0 = lcfRange1();
-        job.req.eE0 = lcfRange2();
+        job.s = ::limitedSpectrum(s, st.lcfRange1, st.lcfRange2);
+        job.refs = std::move(st.lcfRefs);
+        job.req = st.lcfReq;
         job.req.sElm = sElm;
         job.req.contAccess = contAccess;
         job.req.makeFittedSpectrum = !contAccess;
         QMetaObject::invokeMethod(analyzeProc, "analyzeLcf", Qt::QueuedConnection, Q_ARG(LcfJob, job));
     }
-    if (dEdge) {
+    if (st.doDEdge) {
         DEdgeJob job;
         job.seq = seq;
         job.s = s;
         job.sElm = sElm;
-        job.params.isMidPoint = cachedMidPoint;
-        job.params.midRatio = cachedMidRatio;
-        job.params.cwRangeEV = cachedCWFullRange * 0.5;
-        job.params.cwInitDEeV = cachedCWInitDE;
-        job.params.cwMinDEeV = cachedCWMinDE;
-        job.ref = dEdgeRef;
+        job.params = st.dEdge;
+        job.ref = std::move(st.dEdgeRef);
         QMetaObject::invokeMethod(analyzeProc, "analyzeDEdge", Qt::QueuedConnection, Q_ARG(DEdgeJob, job));
     }
-    if (elems) {
+    if (st.doElems) {
         ElemsJob job;
         job.seq = seq;
         job.s = s;
-        for (const ElemCtrl *e : elemRows)
-            job.rows.append(e->settings());
-        job.mainT = elemTargetGroup ? elemTargetGroup->checkedId() : 0;
-        job.bg.bgvDMut = AElemsCds->bgvDMut();
-        job.bg.bgvDE = AElemsCds->bgvDE();
-        job.bg.bgvROI = AElemsCds->bgvROI();
-        job.bg.bgvNROI = AElemsCds->bgvNROI();
+        job.rows = std::move(st.elemRows);
+        job.mainT = st.elemMainT;
+        job.bg = st.elemBg;
         QMetaObject::invokeMethod(analyzeProc, "analyzeElems", Qt::QueuedConnection, Q_ARG(ElemsJob, job));
     }
-    if (ra) {
+    if (st.doRA) {
         RaJob job;
         job.seq = seq;
         job.s = s;
-        job.raFactor = cachedRAFactor;
-        job.atEV = cachedRAAtEV;
+        job.raFactor = st.raFactor;
+        job.atEV = st.raAtEV;
         QMetaObject::invokeMethod(analyzeProc, "analyzeRA", Qt::QueuedConnection, Q_ARG(RaJob, job));
     }
-    if (fv) {
+    if (st.doFV) {
         FvJob job;
         job.seq = seq;
         job.s = s;
         job.se = sElm;
-        job.eStep = std::max(0.01, fvEStep);
-        job.elimReg = fvElimReg;
+        job.eStep = st.fvEStep;
+        job.elimReg = st.fvElimReg;
         job.contAccess = contAccess;
         QMetaObject::invokeMethod(analyzeProc, "analyzeFV", Qt::QueuedConnection, Q_ARG(FvJob, job));
     }
@@ -197,9 +189,7 @@ void Analyzer::raReplied(quint64 seq, const ResidualAbsorption &r)
 {
     if (seq != analysisSeq)
         return;
-    lastRaDMut = r.raDMut;
-    lastRaDMutScaled = r.raDMutScaled;
-    lastRaRest = r.raRest;
+    lastRa = r;
     if (!contAccess)
         spectrumView->update();
     replyArrived();

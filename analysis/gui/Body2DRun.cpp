@@ -1,4 +1,3 @@
-#include "analysis/gui/AElemsConds.h"
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/ElemCtrl.h"
 #include "analysis/gui/LCFReference.h"
@@ -68,7 +67,7 @@ void Body::start2DAnalysis(QString additionalTag)
         return;
     }
     auto s = std::make_shared<RunSetup>();
-    if (i1Frames.isEmpty() || !makeAnalyzeCond(scanCond) || !analyzer->Sel2DA->isChecked()) {
+    if (i1Frames.isEmpty() || !makeAnalyzeCond(scanCond)) {
         noRun();
         return;
     }
@@ -80,6 +79,13 @@ void Body::start2DAnalysis(QString additionalTag)
         return;
     }
     scanCond.set(scanCond.w, scanCond.h, scanCond.xw, scanCond.yw, clipped, -1, -1);
+    // The panel caches its fields for the run; its cursor results afterwards use the same.
+    analyzer->initAnalyzeSpectrum();
+    static_cast<AnalysisSettings &>(*s) = analyzer->analysisSettings();
+    if (s->analysisCount() == 0) {
+        noRun();
+        return;
+    }
     s->cond = scanCond;
     if (!additionalTag.isEmpty())
         analyzer->set2DAAdditionalTag(additionalTag);
@@ -100,6 +106,9 @@ void Body::start2DAnalysis(QString additionalTag)
         s->eShift.assign(eShiftMap.values, eShiftMap.values + qint64(s->eShiftW) * s->eShiftH);
     s->bgKind = backgroundKind();
     s->sElm = currentSuggestElm();
+    s->lcfReq.sElm = s->sElm;
+    s->lcfReq.contAccess = true;
+    s->lcfReq.makeFittedSpectrum = false;
 
     set2DFlags(true);
     runForBatch = fromBatch;
@@ -108,7 +117,8 @@ void Body::start2DAnalysis(QString additionalTag)
     runEngine->start(s);
 }
 
-// Numbers and clears the maps of the enabled analyses, and copies what each analysis reads.
+// Numbers and clears the maps of the enabled analyses (s holds the panel's settings); in
+// step mode the panel's comparison reference becomes the step first.
 bool Body::prepareRunMaps(RunSetup &s)
 {
     Analyzer *a = analyzer;
@@ -117,12 +127,7 @@ bool Body::prepareRunMaps(RunSetup &s)
         m->setAnalyzeCond(scanCond);
         m->setNo(no++);
     };
-    s.doLcf = a->Sel2DAMLCFA->isChecked();
-    s.doDEdge = a->Sel2DADEdgeA->isChecked();
-    s.doElems = a->Sel2DAElemA->isChecked();
-    s.doRA = a->Sel2DARAA->isChecked();
-    s.doFV = a->Sel2DAFVA->isChecked();
-    if (!(s.doLcf || s.doDEdge || s.doElems || s.doRA || s.doFV))
+    if (s.analysisCount() == 0)
         return false;
     runLcfMaps.clear();
     runElemMaps.clear();
@@ -134,26 +139,12 @@ bool Body::prepareRunMaps(RunSetup &s)
                 runLcfMaps.append(r->map(m));
             }
         prep(&a->mapZansa);
-        for (LCFReference *r : a->references())
-            s.lcfRefs.append(LcfReferenceSnapshot::of(r->spectrum(), r->isUsed(), r->fraction));
-        s.lcfReq.variant = lcfVariant(a->MLCF->isChecked(), a->AsOldLCF->isChecked());
-        s.lcfRange1 = a->lcfRange1();
-        s.lcfRange2 = a->lcfRange2();
-        s.lcfReq.sE0 = s.lcfRange1;
-        s.lcfReq.eE0 = s.lcfRange2;
-        s.lcfReq.sElm = currentSuggestElm();
-        s.lcfReq.contAccess = true;
-        s.lcfReq.makeFittedSpectrum = false;
     }
     if (s.doDEdge) {
-        s.dEdge.isMidPoint = a->DEdgeMidPoint->isChecked();
-        s.dEdge.midRatio = a->dEdgeMidRatio();
-        s.dEdge.cwRangeEV = a->dEdgeCWFullRangeEV() / 2;
-        s.dEdge.cwInitDEeV = a->dEdgeCWInitDEeV();
-        s.dEdge.cwMinDEeV = a->dEdgeCWMinDEeV();
-        s.dEdgeRef = a->DEdgeCWStep->isChecked()
-                         ? makeDEdgeStep(a->dEdgeCWStepAt(), a->dEdgeCWStepWeV(), a->dEdgeCWStepDEeV())
-                         : a->dEdgeReference();
+        if (s.dEdgeCompWithStep) {
+            a->makeDEdgeStep();
+            s.dEdgeRef = a->dEdgeReference();
+        }
         prep(&a->mapDEdge);
     }
     if (s.doElems) {
@@ -168,13 +159,6 @@ bool Body::prepareRunMaps(RunSetup &s)
         }
         for (Analyzed2DRes *m : runElemMaps)
             m->setAnalyzeCond(scanCond);
-        for (const ElemCtrl *e : a->elements())
-            s.elemRows.append(e->settings());
-        s.elemMainT = a->elemTargets() ? a->elemTargets()->checkedId() : -1;
-        s.elemBg.bgvDMut = a->AElemsCds->bgvDMut();
-        s.elemBg.bgvDE = a->AElemsCds->bgvDE();
-        s.elemBg.bgvROI = a->AElemsCds->bgvROI();
-        s.elemBg.bgvNROI = a->AElemsCds->bgvNROI();
     }
     if (s.doRA) {
         runDMutMap = &a->mapDMut;
@@ -183,15 +167,12 @@ bool Body::prepareRunMaps(RunSetup &s)
         prep(runDMutMap);
         prep(runRestMap);
         prep(runRatioMap);
-        s.raFactor = a->raFactor();
-        s.raAtEV = a->raAtEV();
     }
     if (s.doFV) {
         runFVStats.clear();
         a->fvView.setStatistics(&runFVStats);
         runFVMap = &a->mapFV;
         prep(runFVMap);
-        s.fvElimReg = a->currentFVElimReg();
     }
     return true;
 }

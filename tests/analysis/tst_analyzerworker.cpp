@@ -206,6 +206,72 @@ class TestAnalyzerWorker : public QObject
         QVERIFY2(std::abs(std::abs(a.lastDEdge()) - 4.0) < 0.1, qPrintable(QString::number(a.lastDEdge())));
     }
 
+    // The old-fit box reaches the worker, which says so on the debug output.
+    void lcfOldFlagLines()
+    {
+        static QMutex mutex;
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &msg) {
+                if (msg.startsWith(QLatin1String("lcf old flg"))) {
+                    QMutexLocker lock(&mutex);
+                    lines << msg;
+                }
+            });
+        auto seen = [] {
+            QMutexLocker lock(&mutex);
+            return lines;
+        };
+        {
+            Analyzer a;
+            a.setLCFAsOld(true);
+            a.setLCFAsOld(false);
+            QTRY_COMPARE(seen(), (QStringList{"lcf old flg true", "lcf old flg false"}));
+            QCOMPARE(a.analysisSettings().lcfReq.variant, LcfVariant::Lcf);
+            a.setLCFAsOld(true);
+            QCOMPARE(a.analysisSettings().lcfReq.variant, LcfVariant::OldLcf);
+            a.setLCFMode(1);
+            QCOMPARE(a.analysisSettings().lcfReq.variant, LcfVariant::Mlcf);
+        }
+        qInstallMessageHandler(previous);
+        QCOMPARE(seen().size(), 3);
+    }
+
+    // The edge-shift and residual-absorption fields count from the next start only; the
+    // other settings are those of the form.
+    void settingsUseTheCache()
+    {
+        Analyzer a;
+        checkOnly(a, {a.Sel2DADEdgeA, a.Sel2DARAA, a.Sel2DAFVA});
+        a.setDEdgeMidRatio(0.1);
+        a.setDEdgeCWParams(30, 2, 0.5);
+        a.setRaFactor(0.25);
+        a.setRaEnergy(9000);
+        a.DEdgeCompWith->setChecked(true);
+        a.FVeStep->setText("-1");
+        a.setFVEStep();
+        AnalysisSettings st = a.analysisSettings();
+        QCOMPARE(st.analysisCount(), 3);
+        QVERIFY(st.dEdge.isMidPoint);
+        QCOMPARE(st.dEdge.midRatio, 0.5);
+        QCOMPARE(st.raFactor, 1.0); // the form's defaults
+        QCOMPARE(st.raAtEV, 8200.0);
+        QCOMPARE(st.fvEStep, 0.01);
+        a.initAnalyzeSpectrum();
+        st = a.analysisSettings();
+        QVERIFY(!st.dEdge.isMidPoint);
+        QCOMPARE(st.dEdge.midRatio, 0.1);
+        QCOMPARE(st.dEdge.cwRangeEV, 15.0);
+        QCOMPARE(st.dEdge.cwInitDEeV, 2.0);
+        QCOMPARE(st.dEdge.cwMinDEeV, 0.5);
+        QCOMPARE(st.raFactor, 0.25);
+        QCOMPARE(st.raAtEV, 9000.0);
+        a.Sel2DA->setChecked(false);
+        a.SelZZImgProc2_ProcMaps->setChecked(true);
+        QCOMPARE(a.analysisSettings().analysisCount(), 0);
+    }
+
     void limitedSpectrumKeepsTheRange()
     {
         Analyzer a;

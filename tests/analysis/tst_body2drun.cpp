@@ -1,5 +1,6 @@
 #include "analysis/EdgeShift.h"
 #include "analysis/FVStatistics.h"
+#include "analysis/ResidualAbsorption.h"
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/LCFReference.h"
 #include "calibration/TiffReadBack.h"
@@ -22,25 +23,34 @@ double edgeOf(int x, int y)
     return E0 + 2 * (x / 3) + 3 * (y / 3);
 }
 
-void loadStack(Body &b, int w, int h, int frames = 121)
+// Edges around the comparison step at 8980 eV: 10 eV per block column, 20 eV per block row,
+// so the six blocks lie -10, 0, 10 / 10, 20, 30 eV from the step.
+constexpr double StepAt = 8980;
+double stepEdgeOf(int x, int y)
+{
+    return StepAt - 10 + 10 * (x / 3) + 20 * (y / 3);
+}
+
+void loadStack(Body &b, int w, int h, int frames = 121, double (*edge)(int, int) = edgeOf,
+               double firstEnergy = 8920)
 {
     for (int k = 0; k < frames; ++k) {
         auto *t = new TiffData;
         t->width = w;
         t->height = h;
         t->pixelType = RawU16;
-        t->energy = 8920 + k;
+        t->energy = firstEnergy + k;
         for (int y = 0; y < h; ++y) {
             auto *row = new quint16[w];
             for (int x = 0; x < w; ++x) {
-                const double mu = 0.3 + (0.5 + std::atan((t->energy - edgeOf(x, y)) / 1.0) / M_PI);
+                const double mu = 0.3 + (0.5 + std::atan((t->energy - edge(x, y)) / 1.0) / M_PI);
                 row[x] = quint16(std::lround(40000 * std::exp(-mu)));
             }
             t->rows.append(row);
         }
         QMetaObject::invokeMethod(&b, "loadedI1", Qt::DirectConnection, Q_ARG(TiffData *, t), Q_ARG(int, k),
                                   Q_ARG(int, frames), Q_ARG(int, 0));
-        t->energy = 8920 + k; // memory frames carry no energy in their names
+        t->energy = firstEnergy + k; // memory frames carry no energy in their names
     }
 }
 
@@ -62,6 +72,15 @@ void onlyDEdge(Analyzer *a)
     a->Sel2DARAA->setChecked(false);
     a->Sel2DAFVA->setChecked(false);
     a->DEdgeMidPoint->setChecked(true);
+}
+
+// Edge shift only, from the suggested edge E0, analyse and view bins of half size bin.
+void dEdgeRun(Body &b, const QString &bin)
+{
+    for (QLineEdit *e : {b.aHWidth_, b.aVWidth_, b.vHWidth_, b.vVWidth_})
+        e->setText(bin);
+    b.SuggestingEeV->setText(QString::number(E0));
+    onlyDEdge(b.analysisPanel());
 }
 
 double mapAt(const Analyzed2DRes &m, int x, int y)
@@ -92,12 +111,7 @@ class TestBody2DRun : public QObject
         Analyzer *a = b.analysisPanel();
         loadStack(b, 9, 6);
         selectArea(b, 0, 0, 9, 6);
-        b.aHWidth_->setText("1");
-        b.aVWidth_->setText("1");
-        b.vHWidth_->setText("1");
-        b.vVWidth_->setText("1");
-        b.SuggestingEeV->setText(QString::number(E0));
-        onlyDEdge(a);
+        dEdgeRun(b, "1");
         QStringList progress;
         connect(&b, &Body::progress2D, [&](double p) { progress << QString::number(p, 'f', 2); });
         QSignalSpy done(&b, &Body::finishBatchExec);
@@ -122,6 +136,113 @@ class TestBody2DRun : public QObject
                                       b.calibrationPanel()->targetBackgroundKind(), 0, b.currentSuggestElm());
                 QCOMPARE(mapAt(m, x, y), edgeShift(xs, b.currentSuggestElm(), p, XafsSpectrum()));
             }
+    }
+
+    // After a run the cursor result at every scan point is the map's value there: both come
+    // from the settings the run started with, the cached fields and the step reference
+    // included. A file loaded before a step run stays replaced by the step until a file is
+    // selected again.
+    void cursorEqualsMap_data()
+    {
+        QTest::addColumn<QString>("mode"); // "ratio", "step", "file after step", "ra"
+        QTest::addColumn<double>("value"); // mid ratio, or residual-absorption factor
+        QTest::addColumn<QList<double>>("expected"); // dEdge of the six points; empty: not checked
+        QTest::addColumn<double>("at44"); // map at (4, 4), ratio rows: the crossing at that ratio
+        const QList<double> fromStep{-10, 0, 10, 10, 20, 30};
+        QTest::newRow("mid ratio 0.1") << "ratio" << 0.1 << QList<double>{} << 1.684;
+        QTest::newRow("mid ratio 0.5") << "ratio" << 0.5 << QList<double>{} << 4.989;
+        QTest::newRow("mid ratio 0.9") << "ratio" << 0.9 << QList<double>{} << 8.265;
+        QTest::newRow("step") << "step" << 0.0 << fromStep << 0.0;
+        QTest::newRow("file after step") << "file after step" << 0.0 << fromStep << 0.0;
+        QTest::newRow("RA factor 0.3") << "ra" << 0.3 << QList<double>{} << 0.0;
+    }
+    void cursorEqualsMap()
+    {
+        QFETCH(QString, mode);
+        QFETCH(double, value);
+        QFETCH(QList<double>, expected);
+        QFETCH(double, at44);
+        const bool comparison = mode == "step" || mode == "file after step";
+        Body b;
+        Analyzer *a = b.analysisPanel();
+        if (comparison)
+            loadStack(b, 9, 6, 201, stepEdgeOf, 8880);
+        else
+            loadStack(b, 9, 6);
+        selectArea(b, 0, 0, 9, 6);
+        dEdgeRun(b, "1");
+        // Fields are edited in the form only: the run takes them in.
+        if (mode == "ratio")
+            a->DEdgeMidRatio->setText(QString::number(value));
+        if (mode == "ra") {
+            a->Sel2DADEdgeA->setChecked(false);
+            a->Sel2DARAA->setChecked(true);
+            a->RAFactor->setText(QString::number(value));
+            a->RAAtEV->setText("8990");
+        }
+        if (comparison) {
+            // A reference file with its edge 10 eV above the step, loaded before the runs.
+            QTemporaryDir dir;
+            QFile f(dir.filePath("ref.dat"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+            QTextStream out(&f);
+            for (double e = 8880; e <= 9080; e += 1)
+                out << e << " " << 0.3 + 0.5 + std::atan(e - (StepAt + 10)) / M_PI << "\n";
+            f.close();
+            a->DEdgeCWFileSelect->load(f.fileName());
+            QVERIFY(a->dEdgeReference().size() > 0);
+            a->DEdgeCompWith->setChecked(true);
+            a->DEdgeCWFullRangeEV->setText("20");
+            a->DEdgeCWInitDEeV->setText("1");
+            a->DEdgeCWMinDEeV->setText("0.01");
+            a->DEdgeCWStepAt->setText(QString::number(StepAt));
+            a->DEdgeCWStepWeV->setText("100");
+            a->DEdgeCWStepDEeV->setText("1");
+            a->DEdgeCWStep->setChecked(true);
+        }
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        b.start2DAnalysis(QString());
+        QTRY_COMPARE(done.count(), 1);
+        if (mode == "file after step") {
+            a->DEdgeCWFile->setChecked(true);
+            b.start2DAnalysis(QString());
+            QTRY_COMPARE(done.count(), 2);
+        }
+        if (comparison)
+            QCOMPARE(a->dEdgeReference().name, QString("DEdge Step"));
+
+        QSignalSpy cursor(a, &Analyzer::finished);
+        int k = 0;
+        for (int y = 1; y < 6; y += 3)
+            for (int x = 1; x < 9; x += 3, ++k) {
+                b.showXafsSpectrum(x, y);
+                QTRY_COMPARE(cursor.count(), k + 1);
+                const QString at = QString("(%1, %2)").arg(x).arg(y);
+                if (mode == "ra") {
+                    const ResidualAbsorption &ra = a->lastResidualAbsorption();
+                    QVERIFY2(ra.raDMut == mapAt(a->mapDMut, x, y), qPrintable(at));
+                    QVERIFY2(ra.raRest == mapAt(a->mapRest, x, y), qPrintable(at));
+                    // The edited factor is the one used: rest = pre - factor * jump.
+                    QVERIFY(ra.raDMut > 0.5);
+                    QVERIFY2(std::abs(ra.raDMutScaled - value * ra.raDMut) < 1e-12, qPrintable(at));
+                    continue;
+                }
+                const double m = mapAt(a->mapDEdge, x, y);
+                QVERIFY2(a->lastDEdge() == m,
+                         qPrintable(at + QString(": cursor %1, map %2").arg(a->lastDEdge()).arg(m)));
+                if (!expected.isEmpty())
+                    QVERIFY2(std::abs(m - expected.at(k)) <= 1.0, qPrintable(at + ": " + QString::number(m)));
+            }
+        if (mode == "ratio") {
+            // The ratio takes effect: the map is the edge crossing at that ratio.
+            DEdgeParams p;
+            p.midRatio = value;
+            const XafsSpectrum xs(b.xafsSpectrumAt(4, 4, 1, 1), "c", b.calibrationPanel()->targetBackgroundKind(),
+                                  0, b.currentSuggestElm());
+            QCOMPARE(mapAt(a->mapDEdge, 4, 4), edgeShift(xs, b.currentSuggestElm(), p, XafsSpectrum()));
+            QVERIFY2(std::abs(mapAt(a->mapDEdge, 4, 4) - at44) < 1e-3,
+                     qPrintable(QString::number(mapAt(a->mapDEdge, 4, 4))));
+        }
     }
 
     // LCF and residual absorption with four reference rows: maps numbered 0 to 11.
@@ -172,10 +293,7 @@ class TestBody2DRun : public QObject
         Analyzer *a = b.analysisPanel();
         loadStack(b, 60, 60);
         selectArea(b, 0, 0, 60, 60);
-        for (QLineEdit *f : {b.aHWidth_, b.aVWidth_, b.vHWidth_, b.vVWidth_})
-            f->setText("0");
-        b.SuggestingEeV->setText(QString::number(E0));
-        onlyDEdge(a);
+        dEdgeRun(b, "0");
         a->set2DAAutoSave(true);
         QTemporaryDir dir;
         a->set2DABaseFolder(dir.path());
