@@ -12,7 +12,7 @@ class QImage;
 
 // The file side of the main window's savers: pictures, image information, result maps as
 // 16-bit TIFF, the pictures of the linear-combination maps, per-point spectra and the flat
-// and dark frames. Every file goes through QSaveFile, so a failed save leaves no half file and
+// and dark frames. Every file goes through SafeSave, so a failed save leaves no half file and
 // an older file of that name untouched; each writer says whether its file was written.
 namespace Savers
 {
