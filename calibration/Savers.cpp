@@ -32,6 +32,9 @@ QString numberedName(const QString &fname, int ext, const QString &suffix)
 
 bool isSafeTag(const QString &tag)
 {
+    for (const QChar c : tag)
+        if (c.category() == QChar::Other_Control)
+            return false;
     return !tag.contains(QLatin1Char('/')) && !tag.contains(QLatin1Char('\\')) &&
            !tag.contains(QLatin1String(".."));
 }

@@ -20,7 +20,8 @@ namespace Savers
 // "<complete base name>-<ext>.<suffix>" in the absolute folder of fname.
 QString numberedName(const QString &fname, int ext, const QString &suffix);
 
-// A number tag for a file name must not lead the file into another folder.
+// A number tag for a file name must not lead the file into another folder nor hold a control
+// character (a NUL would cut the name short).
 bool isSafeTag(const QString &tag);
 
 // Encodes img in the format its name's suffix says. A null image writes nothing.

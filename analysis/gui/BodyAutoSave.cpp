@@ -8,9 +8,13 @@
 
 namespace
 {
-// Names from a batch or a peer stay inside the folder they are written to.
+// Names from a batch or a peer stay inside the folder they are written to, and whole: a NUL
+// would cut the name short, other control characters have no place in a file name.
 QString safePart(QString s)
 {
+    for (QChar &c : s)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
     s.replace(QLatin1Char('/'), QLatin1Char('_'));
     s.replace(QLatin1Char('\\'), QLatin1Char('_'));
     s.replace(QStringLiteral(".."), QStringLiteral("_"));

@@ -222,7 +222,9 @@ class TestBodySavers : public QObject
                                    << "s\\x";
         QTest::newRow("dots alone") << "a.png"
                                     << "..";
-
+        QTest::newRow("NUL") << "a.png" << QString("1") + QChar(0) + "2";
+        QTest::newRow("line break") << "a.png"
+                                    << "1\n2";
         QTest::newRow("empty name") << ""
                                     << "";
         QTest::newRow("empty name with number") << ""
