@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
 #include "mainwindow/Body.h"
+#include "support/TestSupport.h"
 #include <QtTest>
 #include <cmath>
 
@@ -53,16 +54,7 @@ void selectArea(Body &b, double x, double y, double w, double h)
     b.dispA->selH = h;
 }
 
-void onlyDEdge(Analyzer *a)
-{
-    a->Sel2DA->setChecked(true);
-    a->Sel2DADEdgeA->setChecked(true);
-    a->Sel2DAMLCFA->setChecked(false);
-    a->Sel2DAElemA->setChecked(false);
-    a->Sel2DARAA->setChecked(false);
-    a->Sel2DAFVA->setChecked(false);
-    a->DEdgeMidPoint->setChecked(true);
-}
+using TestSupport::onlyDEdge;
 
 double mapAt(const Analyzed2DRes &m, int x, int y)
 {

@@ -658,12 +658,7 @@ class TestBodySavers : public QObject
                  b.dispA->setSelectedArea(10, 10, 9, 6);
                  b.aHWidth_->setText("1");
                  b.aVWidth_->setText("1");
-                 a->Sel2DA->setChecked(true);
-                 a->Sel2DADEdgeA->setChecked(true);
-                 a->Sel2DAMLCFA->setChecked(false);
-                 a->Sel2DAElemA->setChecked(false);
-                 a->Sel2DARAA->setChecked(false);
-                 a->Sel2DAFVA->setChecked(false);
+                 TestSupport::onlyDEdge(a);
                  a->set2DAAutoSave(true);
                  a->set2DABaseFolder(d);
                  QSignalSpy done(&b, &Body::finishBatchExec);
