@@ -1,5 +1,6 @@
 #include "core/SafeSave.h"
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -71,6 +72,18 @@ bool SafeSave::bytes(const QString &fileName, const QByteArray &data, bool text)
     if (s.file.write(data) != data.size())
         return s.fail(s.file.errorString());
     return s.commit();
+}
+
+bool SafeSave::append(const QString &fileName, const QByteArray &data, bool text)
+{
+    QByteArray all;
+    QFile old(fileName);
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return SafeSave(fileName).report(old.errorString());
+        all = old.readAll();
+    }
+    return bytes(fileName, all + data, text);
 }
 
 bool SafeSave::text(const QString &fileName, const std::function<void(QTextStream &)> &fill)

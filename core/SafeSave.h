@@ -33,6 +33,9 @@ class SafeSave
 
     // One-call forms. text() writes what fill puts into the stream.
     static bool bytes(const QString &fileName, const QByteArray &data, bool text = false);
+    // The file's old content followed by data, written as a whole, so a failed append leaves
+    // no half line.
+    static bool append(const QString &fileName, const QByteArray &data, bool text = false);
     static bool text(const QString &fileName, const std::function<void(QTextStream &)> &fill);
     // Encodes img in format, by default the one the name's suffix says. A null image fails.
     static bool image(const QString &fileName, const QImage &img, const QByteArray &format = QByteArray());

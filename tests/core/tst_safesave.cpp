@@ -1,6 +1,7 @@
 #include "analysis/Analyzed2DRes.h"
 #include "batch/gui/BatchCtrl.h"
 #include "calibration/EMPFile.h"
+#include "core/ConfigParams.h"
 #include "core/Globals.h"
 #include "core/SafeSave.h"
 #include "imaging/TiffWriter.h"
@@ -82,6 +83,12 @@ class TestSafeSave : public QObject
              }},
             {"small picture", [](const QString &p) { return SafeSave::image(p, picture(4, 3), "png"); }},
             {"large picture", [](const QString &p) { return SafeSave::image(p, picture(400, 300), "png"); }},
+            {"appended line", [](const QString &p) { return SafeSave::append(p, "more\n", true); }},
+            {"configuration line",
+             [](const QString &p) {
+                 ConfigParams c;
+                 return c.readFile(p) && c.setAndSave("B", "2", "", "note");
+             }},
             {"TIFF",
              [](const QString &p) { return TiffWriter().writeUniformTiff(p, 3, 2, 7); }},
             {"large TIFF",
@@ -145,11 +152,15 @@ class TestSafeSave : public QObject
         QCOMPARE(bytesOf(path), QByteArray("new\n"));
         QVERIFY(SafeSave::text(path, [](QTextStream &out) { out << 1.5 << " x\n"; }));
         QCOMPARE(bytesOf(path), QByteArray("1.5 x\n"));
+        QVERIFY(SafeSave::append(path, "2\n"));
+        QCOMPARE(bytesOf(path), QByteArray("1.5 x\n2\n"));
+        QVERIFY(SafeSave::append(dir.filePath("n.dat"), "first\n"));
+        QCOMPARE(bytesOf(dir.filePath("n.dat")), QByteArray("first\n"));
         QVERIFY(SafeSave::image(dir.filePath("p.png"), picture(4, 3)));
         QCOMPARE(QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32), picture(4, 3));
         QCOMPARE(SafeSave::failures(), failures);
         QVERIFY(messages.isEmpty());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.dat", "p.png"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.dat", "n.dat", "p.png"}));
     }
 
     // Nothing to write or nowhere to write it: false, the message, no file.
