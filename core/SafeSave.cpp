@@ -34,8 +34,9 @@ bool SafeSave::fail(const QString &reason)
 {
     if (done)
         return false;
+    const QString why = file.error() != QFileDevice::NoError ? file.errorString() : reason;
     file.cancelWriting();
-    return report(reason);
+    return report(why);
 }
 
 bool SafeSave::commit()
@@ -59,8 +60,7 @@ bool SafeSave::commit(QTextStream &out)
 {
     out.flush();
     if (out.status() != QTextStream::Ok)
-        return fail(file.error() != QFileDevice::NoError ? file.errorString()
-                                                         : QStringLiteral("the text could not be written"));
+        return fail(QStringLiteral("the text could not be written"));
     return commit();
 }
 
@@ -70,7 +70,7 @@ bool SafeSave::bytes(const QString &fileName, const QByteArray &data, bool text)
     if (!s.open(text))
         return false;
     if (s.file.write(data) != data.size())
-        return s.fail(s.file.errorString());
+        return s.fail(QStringLiteral("short write"));
     return s.commit();
 }
 
@@ -106,7 +106,7 @@ bool SafeSave::image(const QString &fileName, const QImage &img, const QByteArra
     const QByteArray f = format.isEmpty() ? QFileInfo(fileName).suffix().toLower().toLatin1() : format;
     QImageWriter writer(&s.file, f);
     if (!writer.write(img))
-        return s.fail(s.file.error() != QFileDevice::NoError ? s.file.errorString() : writer.errorString());
+        return s.fail(writer.errorString());
     return s.commit();
 }
 

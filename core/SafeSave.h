@@ -28,7 +28,8 @@ class SafeSave
     // The same for a file written through a text stream on device(): the stream is flushed
     // and its status checked first.
     bool commit(QTextStream &out);
-    // Gives the save up: the old file stays, the message names the reason. Always false.
+    // Gives the save up: the old file stays, the message names the device's own error, else
+    // reason. Always false.
     bool fail(const QString &reason);
 
     // One-call forms. text() writes what fill puts into the stream.

@@ -72,8 +72,7 @@ bool TiffWriter::writeTiff16(const QString &fileName, int width, int height, con
     ok = TIFFFlush(tif) && ok;
     TIFFClose(tif);
     if (!ok)
-        return file.fail(file.device().errorString().isEmpty() ? QStringLiteral("the TIFF encoder failed")
-                                                               : file.device().errorString());
+        return file.fail(QStringLiteral("the TIFF encoder failed"));
     return file.commit();
 }
 
