@@ -7,7 +7,6 @@
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
 #include "mainwindow/Body.h"
-#include "support/TestSupport.h"
 #include <QtTest>
 #include <cmath>
 
@@ -54,7 +53,16 @@ void selectArea(Body &b, double x, double y, double w, double h)
     b.dispA->selH = h;
 }
 
-using TestSupport::onlyDEdge;
+void onlyDEdge(Analyzer *a)
+{
+    a->Sel2DA->setChecked(true);
+    a->Sel2DADEdgeA->setChecked(true);
+    a->Sel2DAMLCFA->setChecked(false);
+    a->Sel2DAElemA->setChecked(false);
+    a->Sel2DARAA->setChecked(false);
+    a->Sel2DAFVA->setChecked(false);
+    a->DEdgeMidPoint->setChecked(true);
+}
 
 double mapAt(const Analyzed2DRes &m, int x, int y)
 {

@@ -658,7 +658,7 @@ class TestBodySavers : public QObject
                  b.dispA->setSelectedArea(10, 10, 9, 6);
                  b.aHWidth_->setText("1");
                  b.aVWidth_->setText("1");
-                 TestSupport::onlyDEdge(a);
+                 a->Sel2DADEdgeA->setChecked(true); // the only analysis checked
                  a->set2DAAutoSave(true);
                  a->set2DABaseFolder(d);
                  QSignalSpy done(&b, &Body::finishBatchExec);

@@ -3,8 +3,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class Analyzer;
-
 // Small helpers shared by the tests.
 namespace TestSupport {
 // Writes text to a file; returns false when it cannot be written.
@@ -12,6 +10,4 @@ bool writeTextFile(const QString &path, const QByteArray &contents);
 // The lines of a text file without the empty one after its last line feed; empty when it
 // cannot be read.
 QStringList linesOf(const QString &path);
-// A 2-D run of the mid-point edge analysis alone.
-void onlyDEdge(Analyzer *a);
 }
