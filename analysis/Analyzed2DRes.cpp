@@ -1,9 +1,9 @@
 #include "analysis/Analyzed2DRes.h"
 #include "core/ColorMaps.h"
 #include "core/ColorWindow.h"
+#include "core/SafeSave.h"
 #include <QDateTime>
 #include <QDebug>
-#include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
@@ -481,12 +481,12 @@ void Analyzed2DRes::writeTextHeader(QTextStream &out, bool comma, bool xyRows)
 
 QString Analyzed2DRes::saveAsText(QFileInfo file, bool comma, bool xyRows)
 {
-    QSaveFile f(file.filePath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+    SafeSave f(file.filePath());
+    if (!f.open(true)) {
         qDebug() << "Can't open" << file.filePath();
         return QString();
     }
-    QTextStream out(&f);
+    QTextStream out(&f.device());
     writeTextHeader(out, comma, xyRows);
     const QString sep = comma ? "," : " ";
     cond.start();
@@ -505,10 +505,5 @@ QString Analyzed2DRes::saveAsText(QFileInfo file, bool comma, bool xyRows)
     } while (cond.next());
     if (!xyRows)
         out << "\n";
-    out.flush();
-    if (out.status() != QTextStream::Ok || !f.commit()) {
-        qDebug() << "Can't write" << file.filePath();
-        return QString();
-    }
-    return f.fileName();
+    return f.commit(out) ? file.filePath() : QString();
 }

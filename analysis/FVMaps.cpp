@@ -1,7 +1,7 @@
 #include "analysis/FVMaps.h"
+#include "core/SafeSave.h"
 #include <QBuffer>
 #include <QDebug>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -124,21 +124,7 @@ QImage histogram(const FVStatistics &st, int m, int h, double b, double c)
 
 bool save(const QImage &img, const QString &path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        qDebug() << "FV map: cannot write" << path << f.errorString();
-        return false;
-    }
-    if (!img.save(&f, "PNG")) {
-        qDebug() << "FV map: cannot encode" << path;
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        qDebug() << "FV map: cannot write" << path << f.errorString();
-        return false;
-    }
-    return true;
+    return SafeSave::image(path, img, "PNG");
 }
 
 } // namespace FVMaps

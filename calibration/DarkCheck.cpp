@@ -1,8 +1,8 @@
 #include "calibration/DarkCheck.h"
+#include "core/SafeSave.h"
 #include "imaging/TiffData.h"
 #include <QDebug>
 #include <QDir>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
@@ -121,7 +121,7 @@ bool Histogram::save(const QString &fname) const
 {
     if (!isValid())
         return false;
-    return writeTextAtomically(fname, text());
+    return SafeSave::bytes(fname, text().toUtf8(), true);
 }
 
 void DarkPoints::check(const QList<TiffData *> &frames, double th)
@@ -198,29 +198,12 @@ bool DarkPoints::save(const QString &folder, const QList<QPoint> &errPoints) con
     if (points.isEmpty())
         return true;
     const QDir d(folder);
-    bool ok = writeTextAtomically(d.filePath(QStringLiteral("dark-allDarkPoints.dat")), pointsText());
-    ok = writeTextAtomically(d.filePath(QStringLiteral("dark-allDarkPointNums.dat")), numsText()) && ok;
-    ok = writeTextAtomically(d.filePath(QStringLiteral("dark-allDarkPoints-onlyInPs1.dat")),
-                             onlyDarkText(errPoints)) &&
-         ok;
-    ok = writeTextAtomically(d.filePath(QStringLiteral("dark-allDarkPoints-onlyInErrPs.dat")),
-                             onlyErrText(errPoints)) &&
-         ok;
+    auto save = [&d](const char *name, const QString &text) {
+        return SafeSave::bytes(d.filePath(QLatin1String(name)), text.toUtf8(), true);
+    };
+    bool ok = save("dark-allDarkPoints.dat", pointsText());
+    ok = save("dark-allDarkPointNums.dat", numsText()) && ok;
+    ok = save("dark-allDarkPoints-onlyInPs1.dat", onlyDarkText(errPoints)) && ok;
+    ok = save("dark-allDarkPoints-onlyInErrPs.dat", onlyErrText(errPoints)) && ok;
     return ok;
-}
-
-bool writeTextAtomically(const QString &fname, const QString &text)
-{
-    QSaveFile f(fname);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug() << "Can not write" << fname << ":" << f.errorString();
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        qDebug() << "Can not write" << fname << ":" << f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
 }

@@ -60,6 +60,3 @@ struct DarkPoints {
     QString onlyDarkText(const QList<QPoint> &errPoints) const;
     QString onlyErrText(const QList<QPoint> &errPoints) const;
 };
-
-// Writes text to fname in one piece; false, with a debug line, when it could not.
-bool writeTextAtomically(const QString &fname, const QString &text);

@@ -1,10 +1,10 @@
 #include "calibration/EMPFile.h"
 #include "analysis/Analyzed2DRes.h"
 #include "core/Globals.h"
+#include "core/SafeSave.h"
 #include "core/TextItems.h"
 #include <QDateTime>
 #include <QDebug>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cmath>
 
@@ -218,14 +218,14 @@ bool write(const QString &path, const Analyzed2DRes &map, const WriteInfo &info)
         qDebug().noquote() << "Energy-shift map not written to" << path << ":" << why;
         return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
-        qDebug() << "Can not open" << path << f.errorString();
+    SafeSave f(path);
+    if (!f.open(true)) {
+        qDebug() << "Can not open" << path;
         return false;
     }
     const AnalyzeCond &c = map.cond;
     const double e0 = info.stdEdgeEnergy, d = info.spacing;
-    QTextStream out(&f);
+    QTextStream out(&f.device());
     out << Magic << "\n";
     out << LRecordDate << QDateTime::currentDateTime().toString("yy/MM/dd hh:mm:ss.zzz") << "\n";
     out << LStdEdge << num(e0) << "\n";
@@ -259,11 +259,8 @@ bool write(const QString &path, const Analyzed2DRes &map, const WriteInfo &info)
         row += QLatin1Char('\n');
         out << row;
     }
-    out.flush();
-    if (out.status() != QTextStream::Ok || !f.commit()) {
-        qDebug() << "Can not write" << path << f.errorString();
+    if (!f.commit(out))
         return false;
-    }
     debugLog(QStringLiteral("EMap Write End   : "));
     return true;
 }

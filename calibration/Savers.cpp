@@ -1,13 +1,12 @@
 #include "calibration/Savers.h"
 #include "analysis/Analyzed2DRes.h"
 #include "core/FileNames.h"
+#include "core/SafeSave.h"
 #include "imaging/TiffWriter.h"
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <QTextStream>
 #include <memory>
 
@@ -33,54 +32,29 @@ QString numberedName(const QString &fname, int ext, const QString &suffix)
 
 bool isSafeTag(const QString &tag)
 {
+    for (const QChar c : tag)
+        if (c.category() == QChar::Other_Control)
+            return false;
     return !tag.contains(QLatin1Char('/')) && !tag.contains(QLatin1Char('\\')) &&
            !tag.contains(QLatin1String(".."));
 }
 
 bool saveImage(const QImage &img, const QString &fname)
 {
-    if (img.isNull()) {
-        qDebug() << "Savers: no image to save as" << fname;
-        return false;
-    }
-    QSaveFile file(fname);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "Savers: can not open" << fname << file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file, QFileInfo(fname).suffix().toLower().toLatin1());
-    if (!writer.write(img)) {
-        qDebug() << "Savers: can not write" << fname << writer.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qDebug() << "Savers: can not save" << fname << file.errorString();
-        return false;
-    }
-    return true;
+    return SafeSave::image(fname, img);
 }
 
 QString saveImageInfo(const QString &fname, const QRectF &w)
 {
     const QString path = replaceSuffix(fname, QStringLiteral("info"), false, true);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug() << "Savers: can not open" << path << file.errorString();
-        return QString();
-    }
-    QTextStream out(&file);
-    out << "###Quorvex::ImgInfo\n";
-    out << "VIEWING Xs          : \t" << g6(w.x()) << "\n";
-    out << "VIEWING Ys          : \t" << g6(w.y()) << "\n";
-    out << "VIEWING Xe          : \t" << g6(w.x() + w.width()) << "\n";
-    out << "VIEWING Ye          : \t" << g6(w.y() + w.height()) << "\n";
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        qDebug() << "Savers: can not save" << path << file.errorString();
-        return QString();
-    }
-    return path;
+    const bool written = SafeSave::text(path, [&w](QTextStream &out) {
+        out << "###Quorvex::ImgInfo\n";
+        out << "VIEWING Xs          : \t" << g6(w.x()) << "\n";
+        out << "VIEWING Ys          : \t" << g6(w.y()) << "\n";
+        out << "VIEWING Xe          : \t" << g6(w.x() + w.width()) << "\n";
+        out << "VIEWING Ye          : \t" << g6(w.y() + w.height()) << "\n";
+    });
+    return written ? path : QString();
 }
 
 bool saveMapAsTiff(const QString &fname, Analyzed2DRes *map, bool asAnalyzed, bool fixedScale, double min,
@@ -127,14 +101,14 @@ QString saveEachSpectra(const QString &fname, SpectraKind kind, const AnalyzeCon
                         const PointSpectrumAt &at)
 {
     const QString path = replaceSuffix(fname, QStringLiteral("dat"), false, true);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    SafeSave file(path);
+    if (!file.open(true)) {
         qDebug() << "Can't open" << path;
         return QString();
     }
     AnalyzeCond c = condIn;
     c.start();
-    QTextStream out(&file);
+    QTextStream out(&file.device());
     switch (kind) {
     case SpectraKind::Normalized:
         out << "# Quorvex Save Normalized Xafs Spectra 1.0\n";
@@ -165,12 +139,7 @@ QString saveEachSpectra(const QString &fname, SpectraKind kind, const AnalyzeCon
             out << " " << g6(q.x()) << " " << g6(q.y());
         out << "\n";
     } while (c.next());
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        qDebug() << "Savers: can not save" << path << file.errorString();
-        return QString();
-    }
-    return path;
+    return file.commit(out) ? path : QString();
 }
 
 QStringList saveFlatDark(const QString &folder, int width, int height)

@@ -12,7 +12,7 @@ class QImage;
 
 // The file side of the main window's savers: pictures, image information, result maps as
 // 16-bit TIFF, the pictures of the linear-combination maps, per-point spectra and the flat
-// and dark frames. Every file goes through QSaveFile, so a failed save leaves no half file and
+// and dark frames. Every file goes through SafeSave, so a failed save leaves no half file and
 // an older file of that name untouched; each writer says whether its file was written.
 namespace Savers
 {
@@ -20,7 +20,8 @@ namespace Savers
 // "<complete base name>-<ext>.<suffix>" in the absolute folder of fname.
 QString numberedName(const QString &fname, int ext, const QString &suffix);
 
-// A number tag for a file name must not lead the file into another folder.
+// A number tag for a file name must not lead the file into another folder nor hold a control
+// character (a NUL would cut the name short).
 bool isSafeTag(const QString &tag);
 
 // Encodes img in the format its name's suffix says. A null image writes nothing.

@@ -1,10 +1,10 @@
 #include "calibration/SumUp.h"
 #include "analysis/AnalyzeCond.h"
 #include "analysis/Analyzed2DRes.h"
+#include "core/SafeSave.h"
 #include "imaging/TiffData.h"
 #include <QDebug>
-#include <QImageWriter>
-#include <QSaveFile>
+#include <QImage>
 #include <algorithm>
 #include <cstdlib>
 
@@ -99,20 +99,5 @@ void sumUpMap(const QList<TiffData *> &frames, const QList<SumUpRange> &ranges, 
 bool saveMapImage(Analyzed2DRes &map, const QString &fname)
 {
     const QImage *img = map.img();
-    if (!img || img->isNull()) {
-        qDebug() << "No image to save as" << fname;
-        return false;
-    }
-    QSaveFile f(fname);
-    if (!f.open(QIODevice::WriteOnly)) {
-        qDebug() << "Can not write" << fname << ":" << f.errorString();
-        return false;
-    }
-    QImageWriter w(&f, "png");
-    if (!w.write(*img) || !f.commit()) {
-        qDebug() << "Can not write" << fname << ":" << w.errorString() << f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    return SafeSave::image(fname, img ? *img : QImage(), "png");
 }

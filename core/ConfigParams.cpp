@@ -1,4 +1,5 @@
 #include "core/ConfigParams.h"
+#include "core/SafeSave.h"
 #include "core/TextItems.h"
 #include <QDebug>
 #include <QFile>
@@ -107,12 +108,7 @@ bool ConfigParams::setAndSave(const QString &key, const QString &value, const QS
     const QByteArray line = QStringLiteral("%1\t%2 %3\t # %4\n")
                                 .arg(oneLine(key), oneLine(value), oneLine(attribute), oneLine(comment))
                                 .toUtf8();
-    QFile f(configPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qDebug().noquote() << QStringLiteral("Can't append to config file : ") + configPath;
-        return false;
-    }
-    if (f.write(line) != line.size() || !f.flush()) {
+    if (!SafeSave::append(configPath, line)) {
         qDebug().noquote() << QStringLiteral("Failed to write config file : ") + configPath;
         return false;
     }

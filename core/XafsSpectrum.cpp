@@ -1,7 +1,7 @@
 #include "core/XafsSpectrum.h"
+#include "core/SafeSave.h"
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cmath>
 
@@ -415,14 +415,5 @@ bool XafsSpectrum::save(const QString &fname, bool shifted) const
 {
     QByteArray text;
     toText(text, shifted);
-    QSaveFile f(fname);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug() << "Can not write spectrum file" << fname << ":" << f.errorString();
-        return false;
-    }
-    if (f.write(text) != text.size() || !f.commit()) {
-        qDebug() << "Can not write spectrum file" << fname << ":" << f.errorString();
-        return false;
-    }
-    return true;
+    return SafeSave::bytes(fname, text, true);
 }

@@ -1,21 +1,21 @@
 #include "imaging/TiffWriter.h"
+#include "core/SafeSave.h"
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <limits>
 #include <tiffio.h>
 #include <vector>
 
 namespace {
-// libtiff writes through these into a QSaveFile, so the file appears only when complete.
+// libtiff writes through these into the save helper, so the file appears only when complete.
 tmsize_t devRead(thandle_t, void *, tmsize_t) { return -1; }
 tmsize_t devWrite(thandle_t h, void *buf, tmsize_t n)
 {
-    return static_cast<QSaveFile *>(h)->write(static_cast<const char *>(buf), n);
+    return static_cast<QIODevice *>(h)->write(static_cast<const char *>(buf), n);
 }
 toff_t devSeek(thandle_t h, toff_t off, int whence)
 {
-    auto *f = static_cast<QSaveFile *>(h);
+    auto *f = static_cast<QIODevice *>(h);
     qint64 pos = qint64(off);
     if (whence == SEEK_CUR)
         pos += f->pos();
@@ -26,7 +26,7 @@ toff_t devSeek(thandle_t h, toff_t off, int whence)
     return toff_t(pos);
 }
 int devClose(thandle_t) { return 0; }
-toff_t devSize(thandle_t h) { return toff_t(static_cast<QSaveFile *>(h)->size()); }
+toff_t devSize(thandle_t h) { return toff_t(static_cast<QIODevice *>(h)->size()); }
 int devMap(thandle_t, void **, toff_t *) { return 0; }
 void devUnmap(thandle_t, void *, toff_t) {}
 }
@@ -38,17 +38,13 @@ bool TiffWriter::writeTiff16(const QString &fileName, int width, int height, con
         qDebug() << "TiffWriter: no image to write (" << width << "x" << height << ") to" << fileName;
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "TiffWriter: can not open" << fileName << file.errorString();
+    SafeSave file(fileName);
+    if (!file.open())
         return false;
-    }
-    TIFF *tif = TIFFClientOpen(QFile::encodeName(fileName).constData(), "wm", &file, devRead, devWrite,
+    TIFF *tif = TIFFClientOpen(QFile::encodeName(fileName).constData(), "wm", &file.device(), devRead, devWrite,
                                devSeek, devClose, devSize, devMap, devUnmap);
-    if (!tif) {
-        file.cancelWriting();
-        return false;
-    }
+    if (!tif)
+        return file.fail(QStringLiteral("the TIFF encoder could not start"));
     const bool tagsOk = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width))
         && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height))
         && TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE)
@@ -60,8 +56,7 @@ bool TiffWriter::writeTiff16(const QString &fileName, int width, int height, con
         && TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     if (!tagsOk) {
         TIFFClose(tif);
-        file.cancelWriting();
-        return false;
+        return file.fail(QStringLiteral("the TIFF tags could not be set"));
     }
     uint32_t R = 0;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &R);
@@ -76,16 +71,9 @@ bool TiffWriter::writeTiff16(const QString &fileName, int width, int height, con
     }
     ok = TIFFFlush(tif) && ok;
     TIFFClose(tif);
-    if (!ok) {
-        qDebug() << "TiffWriter: writing failed for" << fileName;
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qDebug() << "TiffWriter: can not save" << fileName << file.errorString();
-        return false;
-    }
-    return true;
+    if (!ok)
+        return file.fail(QStringLiteral("the TIFF encoder failed"));
+    return file.commit();
 }
 
 bool TiffWriter::writeUniformTiff(const QString &fileName, int width, int height, quint16 value)

@@ -1,5 +1,6 @@
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/LCFReference.h"
+#include "core/SafeSave.h"
 #include "mainwindow/Body.h"
 #include <QDebug>
 
@@ -7,9 +8,13 @@
 
 namespace
 {
-// Names from a batch or a peer stay inside the folder they are written to.
+// Names from a batch or a peer stay inside the folder they are written to, and whole: a NUL
+// would cut the name short, other control characters have no place in a file name.
 QString safePart(QString s)
 {
+    for (QChar &c : s)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
     s.replace(QLatin1Char('/'), QLatin1Char('_'));
     s.replace(QLatin1Char('\\'), QLatin1Char('_'));
     s.replace(QStringLiteral(".."), QStringLiteral("_"));
@@ -36,12 +41,7 @@ QString filePath(QDir dir, const QString &subDir, const QString &name, const QSt
 void Body::autoSaveAnPng(QDir dir, QString subDir, QString baseName, QString addTag, QImage *img)
 {
     const QString path = filePath(dir, subDir, fileName(baseName, addTag), QStringLiteral(".png"));
-    if (!img || img->isNull()) {
-        qDebug() << "Can't save" << path << ": no image";
-        return;
-    }
-    if (!img->copy(scanCond.rect).save(path))
-        qDebug() << "Can't save" << path;
+    SafeSave::image(path, img ? img->copy(scanCond.rect) : QImage());
 }
 
 void Body::autoSaveAnTiff(QDir dir, QString subDir, QString baseName, QString addTag, Analyzed2DRes *a2dr,
@@ -49,8 +49,6 @@ void Body::autoSaveAnTiff(QDir dir, QString subDir, QString baseName, QString ad
 {
     const QString path = filePath(dir, subDir, fileName(baseName, addTag), QStringLiteral(".tiff"));
     saveDataAsTiff(path, a2dr, true, true, min, max);
-    if (!QFileInfo::exists(path))
-        qDebug() << "Can't save" << path;
 }
 
 void Body::saveResImages()

@@ -1,5 +1,6 @@
 #include "analysis/gui/FVView.h"
 #include "analysis/FVMaps.h"
+#include <QDir>
 #include <QPainter>
 
 FVView::FVView(QWidget *parent) : QFrame(parent)
@@ -36,13 +37,13 @@ void FVView::updateMap()
 void FVView::updateVMap()
 {
     vMap = FVMaps::scatter(stats ? *stats : none, n);
-    FVMaps::save(vMap, QStringLiteral("fvMap.png"));
+    FVMaps::save(vMap, QDir::current().filePath(QStringLiteral("fvMap.png")));
 }
 
 void FVView::updateVHMap()
 {
     vHMap = FVMaps::histogram(stats ? *stats : none, m, kernelHalfWidth(), borderValue(), colorRange());
-    FVMaps::save(vHMap, QStringLiteral("fvHMap.png"));
+    FVMaps::save(vHMap, QDir::current().filePath(QStringLiteral("fvHMap.png")));
 }
 
 void FVView::draw(QPainter *p)

@@ -1,11 +1,11 @@
 #include "batch/gui/BatchCtrl.h"
 #include "batch/BatchDispatcher.h"
 #include "core/Globals.h"
+#include "core/SafeSave.h"
 #include "imaging/gui/_FileDialog.h"
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -84,15 +84,7 @@ void BatchCtrl::clearLog()
 
 void BatchCtrl::save(const QString &fname)
 {
-    // Written aside and renamed, so a failed save never leaves half a batch file.
-    QSaveFile f(fname);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qWarning() << "BatchCtrl: cannot write" << fname << f.errorString();
-        return;
-    }
-    f.write(BatchCmds->toPlainText().toUtf8());
-    if (!f.commit())
-        qWarning() << "BatchCtrl: writing" << fname << "failed:" << f.errorString();
+    SafeSave::bytes(fname, BatchCmds->toPlainText().toUtf8(), true);
 }
 
 void BatchCtrl::load(const QString &fname)

@@ -162,7 +162,7 @@ void Body::saveImageWNum(QString fname, QString num)
         return;
     // The tag may come from a batch or a network peer: it names a file, never a folder.
     if (!Savers::isSafeTag(num)) {
-        qDebug() << "saveImageWNum : tag" << num << "refused, it may not hold '/', '\\' or '..'";
+        qDebug() << "saveImageWNum : tag" << num << "refused, it may not hold '/', '\\', '..' or control characters";
         return;
     }
     saveImage(addFileNameTag(fname, num, true));

@@ -1,4 +1,5 @@
 #include "network/gui/Stars.h"
+#include "core/SafeSave.h"
 #include "network/StarsWire.h"
 #include "network/gui/ConnectStat.h"
 #include <QDebug>
@@ -298,11 +299,7 @@ void Stars::recordHistory(const QString &tag, const QString &value, bool host)
     StarsWire::readHistory(historyFileName(), lastHost, lastPort);
     if (value == (host ? lastHost : lastPort))
         return;
-    QFile f(historyFileName());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    QTextStream out(&f);
-    out << tag << ' ' << value << '\n';
+    SafeSave::append(historyFileName(), (tag + QLatin1Char(' ') + value + QLatin1Char('\n')).toUtf8(), true);
 }
 
 void Stars::newHost()

@@ -429,6 +429,14 @@ class TestBody2DRun : public QObject
         QTest::newRow("tag leaving the folder") << "res2DA"
                                                 << "../../x"
                                                 << "DEdge-Png/res2DA-____x.png";
+        QTest::newRow("NUL in the tag") << "res2DA" << QString("s") + QChar(0) + "x"
+                                        << "DEdge-Png/res2DA-s_x.png";
+        QTest::newRow("line breaks and tab in the tag") << "res2DA"
+                                                        << "a\tb\r\nc"
+                                                        << "DEdge-Png/res2DA-a_b__c.png";
+        QTest::newRow("control characters in the name")
+            << QString("r") + QChar(0x1b) + "e" + QChar(0x7f) + "s" + QChar(0x85) << "t"
+            << "DEdge-Png/r_e_s_-t.png";
     }
     void autoSave()
     {

@@ -1,16 +1,26 @@
 #include "TiffReadBack.h"
+#include "analysis/FVStatistics.h"
+#include "analysis/gui/Analyzer.h"
+#include "analysis/gui/Analyzer2.h"
+#include "analysis/gui/FVView.h"
+#include "analysis/gui/LCFReference.h"
 #include "batch/gui/BatchCtrl.h"
 #include "calibration/gui/SaveDataCfg.h"
 #include "core/Globals.h"
+#include "imaging/ErrPoints.h"
 #include "imaging/gui/_FileDialog.h"
 #include "mainwindow/Body.h"
+#include "support/FullDisk.h"
 #include "support/SyntheticStack.h"
 #include "views/XafsView.h"
+#include <QDirIterator>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 #include "support/TestSupport.h"
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 // The main window's savers over loaded stacks: the files each writes, their names and
 // contents, the event announced for a written file only, and the batch commands.
@@ -22,7 +32,40 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &m)
     messages << m;
 }
 const QString Announced = QStringLiteral("saved file announced : ");
+
+// A saver run by a test: the window, the folder the files go to.
+using SaverRun = std::function<void(Body &, const QString &)>;
+
+// Every file below folder (relative, sorted), folders not listed.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList all;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all << QDir(folder).relativeFilePath(it.next());
+    all.sort();
+    return all;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A map shown in the analysis panel, rendered, over the small stack's 8 x 8 image.
+void fillMap(Analyzed2DRes &m)
+{
+    AnalyzeCond c;
+    c.set(8, 8, 1, 1, QRectF(0, 0, 8, 8), 3, 3);
+    m.setAnalyzeCond(c);
+    for (int y = 1; y < 8; y += 3)
+        for (int x = 1; x < 8; x += 3)
+            m.setData(x, y, 1, 1, 0.1 * x + y);
+    m.genImg();
+}
 } // namespace
+Q_DECLARE_METATYPE(SaverRun)
 
 class TestBodySavers : public QObject
 {
@@ -179,6 +222,9 @@ class TestBodySavers : public QObject
                                    << "s\\x";
         QTest::newRow("dots alone") << "a.png"
                                     << "..";
+        QTest::newRow("NUL") << "a.png" << QString("1") + QChar(0) + "2";
+        QTest::newRow("line break") << "a.png"
+                                    << "1\n2";
         QTest::newRow("empty name") << ""
                                     << "";
         QTest::newRow("empty name with number") << ""
@@ -537,6 +583,129 @@ class TestBodySavers : public QObject
             got = w->isVisible() ? "visible" : "hidden";
         QCOMPARE(got, value);
         QVERIFY(!b.batchEditor()->BatchLogs->toPlainText().contains("Err:"));
+    }
+
+    // On a full disk every saver keeps the old files byte for byte, leaves nothing behind,
+    // announces nothing and says "Can not write" for each of its files. The files a saver
+    // writes are learnt first on a disk with room.
+    void fullDisk_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("largeStack");
+        QTest::addColumn<SaverRun>("run");
+        auto inFolder = [](std::function<void(Body &)> f) {
+            return SaverRun([f](Body &b, const QString &dir) {
+                QDir::setCurrent(dir);
+                f(b);
+            });
+        };
+        const QList<std::tuple<const char *, bool, SaverRun>> savers = {
+            {"save_image", false, [](Body &b, const QString &d) { b.saveImage(d + "/a.png"); }},
+            {"save_image_w_num", false, [](Body &b, const QString &d) { b.saveImageWNum(d + "/a.png", "7"); }},
+            {"save_all_images", false,
+             [](Body &b, const QString &d) {
+                 LCFReference *r = b.analysisPanel()->references().first();
+                 r->XFS->valid = true;
+                 r->XFS->Use->setChecked(true);
+                 fillMap(*r->map(0));
+                 fillMap(*r->map(1));
+                 b.saveAllImages(d + "/l.png");
+             }},
+            {"save_data as TIFF", false,
+             [](Body &b, const QString &d) {
+                 fillMap(b.analysisPanel()->mapDEdge);
+                 b.analysisPanel()->ShowDEdge->setChecked(true);
+                 b.saveData(d + "/m.png");
+             }},
+            {"save_data as text", false,
+             [](Body &b, const QString &d) {
+                 fillMap(b.analysisPanel()->mapDEdge);
+                 b.analysisPanel()->ShowDEdge->setChecked(true);
+                 b.saveConfig()->setSaveAsText();
+                 b.saveData(d + "/m.txt");
+             }},
+            {"save_spectra", false,
+             [](Body &b, const QString &d) {
+                 b.showXafsSpectrum(3, 4);
+                 b.cursorSpectrumView()->saveData(d + "/v.dat");
+             }},
+            {"screen", false, [](Body &b, const QString &d) { b.saveScreenAs(d + "/s.png"); }},
+            {"each spectrum", false, [](Body &b, const QString &d) { b.saveEachSpectrum(d + "/e.dat"); }},
+            {"flat and dark", false, inFolder([](Body &b) { b.saveFlatDark(); })},
+            {"dark check", false, inFolder([](Body &b) {
+                 // Every pixel is dark; a listed point outside the image keeps every file
+                 // non-empty (an empty file needs no room).
+                 b.darkCheckPanel()->DarkTh->setText("0");
+                 GlobalErrPoints.points = {QPoint(50, 50)};
+                 b.darkCheck();
+                 GlobalErrPoints.points.clear();
+             })},
+            {"sum up", false, inFolder([](Body &b) {
+                 Analyzed2DRes map("Sum Up Img");
+                 b.doSumUp({{0, 6}}, map);
+             })},
+            {"feature-value maps", false, inFolder([](Body &) {
+                 FVStatistics st;
+                 st.add({0, 100, 100});
+                 st.add({1, 100, 110});
+                 FVView v;
+                 v.setStatistics(&st);
+                 v.updateMap();
+             })},
+            {"auto-save of a 2-D run", true,
+             [](Body &b, const QString &d) {
+                 Analyzer *a = b.analysisPanel();
+                 b.dispA->setSelectedArea(10, 10, 9, 6);
+                 b.aHWidth_->setText("1");
+                 b.aVWidth_->setText("1");
+                 a->Sel2DADEdgeA->setChecked(true); // the only analysis checked
+                 a->set2DAAutoSave(true);
+                 a->set2DABaseFolder(d);
+                 QSignalSpy done(&b, &Body::finishBatchExec);
+                 b.start2DAnalysis("s1");
+                 QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
+             }},
+        };
+        for (const auto &[name, largeStack, run] : savers) {
+            QTest::addRow("%s on tmpfs", name) << int(FullDisk::Tmpfs) << largeStack << run;
+            QTest::addRow("%s over the size limit", name) << int(FullDisk::SizeLimit) << largeStack << run;
+        }
+    }
+    void fullDisk()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, largeStack);
+        QFETCH(SaverRun, run);
+        FullDisk disk{FullDisk::Kind(kind)};
+        if (disk.path().isEmpty())
+            QSKIP(qPrintable(disk.why()));
+        QStringList files;
+        {
+            Body b;
+            largeStack ? load(b, large, largeDir) : load(b, small, smallDir);
+            setViewWindow(b);
+            QTemporaryDir room;
+            run(b, room.path());
+            QDir::setCurrent(oldCwd);
+            files = filesBelow(room.path());
+            QVERIFY(!files.isEmpty());
+        }
+        for (const QString &f : files)
+            QVERIFY(disk.put(f, "old " + f.toUtf8() + "\n"));
+        Body b;
+        largeStack ? load(b, large, largeDir) : load(b, small, smallDir);
+        setViewWindow(b);
+        messages.clear();
+        QVERIFY(disk.fill());
+        run(b, disk.path());
+        disk.release();
+        QDir::setCurrent(oldCwd);
+        QCOMPARE(filesBelow(disk.path()), files);
+        for (const QString &f : files) {
+            QCOMPARE(bytesOf(disk.filePath(f)), "old " + f.toUtf8() + "\n");
+            QVERIFY2(logged("Can not write " + disk.filePath(f) + " : "), qPrintable(f));
+        }
+        QCOMPARE(events(), QStringList());
     }
 
     // The saver commands complete with their own ids, written or not.

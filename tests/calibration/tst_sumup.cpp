@@ -158,7 +158,7 @@ class TestSumUp : public QObject
     {
         Analyzed2DRes m("Sum Up Img");
         QTemporaryDir dir;
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^No image to save"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Can not write .*sumUpImg.png : no image$"));
         QVERIFY(!saveMapImage(m, dir.filePath("sumUpImg.png")));
         QVERIFY(!QFile::exists(dir.filePath("sumUpImg.png")));
     }

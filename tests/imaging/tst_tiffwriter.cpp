@@ -93,7 +93,8 @@ private slots:
         QFETCH(bool, badFolder);
         const QString name = badFolder ? dir.filePath("nope/x.tif") : dir.filePath("refused.tif");
         const quint16 buf[4] = {1, 2, 3, 4};
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("TiffWriter: "));
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(badFolder ? "^Can not write .*nope/x.tif : " : "TiffWriter: "));
         QVERIFY(!TiffWriter().writeTiff16(name, w, h, buf));
         QVERIFY(!QFile::exists(name));
         if (!badFolder) {
