@@ -36,6 +36,8 @@ bool CalibRun::standardUsable(const XafsSpectrum &std, QString *why)
     QString reason;
     if (std.size() == 0)
         reason = QStringLiteral("no standard spectrum");
+    else if (const QString fault = std.edgeFault(); !fault.isEmpty())
+        reason = fault; // its edge would be a mere end point
     else if (!std::isfinite(std.midx))
         reason = QStringLiteral("the standard has no finite edge");
     if (why)

@@ -23,7 +23,8 @@ class CalibRun
     // √(Σ (h(x, y) − average)² / count) over the measured points; 0 without points.
     double sigma(const std::function<double(int x, int y)> &h) const;
 
-    // A standard the shifts can refer to: points and a finite edge. why tells the reason.
+    // A standard the shifts can refer to: enough points at strictly increasing energies and
+    // a finite edge. why tells the reason.
     static bool standardUsable(const XafsSpectrum &std, QString *why);
     // Shift of sp against std [eV]: by the normalised inner product over the search range,
     // or the difference of the edge energies.

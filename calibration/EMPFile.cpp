@@ -130,7 +130,12 @@ EMPHeader readHeader(QTextStream &in)
     return h;
 }
 
-bool usable(const EMPHeader &h, double e0, QString *why)
+qint64 maxValuesIn(qint64 bytes)
+{
+    return bytes > 0 ? (bytes + 1) / 2 : 0;
+}
+
+bool usable(const EMPHeader &h, double e0, qint64 bytesLeft, QString *why)
 {
     auto refuse = [why](const QString &reason) {
         if (why)
@@ -139,6 +144,12 @@ bool usable(const EMPHeader &h, double e0, QString *why)
     };
     if (h.width < 1 || h.height < 1 || qint64(h.width) * h.height > MaxCells)
         return refuse(QStringLiteral("map size %1 x %2").arg(h.width).arg(h.height));
+    // Checked before anything is allocated: a short file must not claim a huge map.
+    if (qint64(h.width) * h.height > maxValuesIn(bytesLeft))
+        return refuse(QStringLiteral("map size %1 x %2 but only %3 bytes of values")
+                          .arg(h.width)
+                          .arg(h.height)
+                          .arg(qMax<qint64>(bytesLeft, 0)));
     if (!(h.spacing > 0) || !std::isfinite(h.spacing))
         return refuse(QStringLiteral("spacing %1").arg(h.spacing));
     const double low = lowestEnergy(h.spacing);
@@ -151,31 +162,35 @@ bool usable(const EMPHeader &h, double e0, QString *why)
 void readValues(QTextStream &in, const EMPHeader &h, double e0, Analyzed2DRes &map)
 {
     const double d = h.spacing;
-    qint64 notNumbers = 0, notFinite = 0;
+    qint64 notNumbers = 0, notFinite = 0, missing = 0;
     QString token;
     for (int iy = 0; iy < h.height; ++iy) {
         for (int ix = 0; ix < h.width; ++ix) {
-            double dTheta = 0;
+            double s = 0;
             token.clear();
-            in >> token;
+            if (missing == 0)
+                in >> token;
             if (token.isEmpty()) {
-                qDebug() << "run out!";
+                ++missing; // the cell is 0, as the statistics and the fit see it
             } else {
                 bool ok = false;
-                dTheta = token.toDouble(&ok);
+                double dTheta = token.toDouble(&ok);
                 if (!ok) {
                     dTheta = 0;
                     ++notNumbers;
                 }
-            }
-            double s = shiftOfAngle(e0, d, dTheta);
-            if (!std::isfinite(s)) {
-                s = 0;
-                ++notFinite;
+                s = shiftOfAngle(e0, d, dTheta);
+                if (!std::isfinite(s)) {
+                    s = 0;
+                    ++notFinite;
+                }
             }
             map.setData(ix, iy, 0, 0, s);
         }
     }
+    // One line, however short the file: a line per cell could run to millions.
+    if (missing > 0)
+        qDebug() << "run out!" << missing << "values missing, their cells are 0";
     if (notNumbers > 0)
         qDebug() << "energy-shift map:" << notNumbers << "values are not numbers, read as 0";
     if (notFinite > 0)

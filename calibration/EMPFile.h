@@ -30,15 +30,21 @@ double shiftOfAngle(double e0, double d, double dTheta);
 // were seen; nothing else is checked here.
 EMPHeader readHeader(QTextStream &in);
 
-// Whether a header can be read at edge energy e0 (the one in use): a size of at least one
-// cell and at most MaxCells, a positive spacing, and finite edge energies the crystal
+// How many values bytes of text can hold at most: each needs a digit and a separator (the
+// last one may end the file instead).
+qint64 maxValuesIn(qint64 bytes);
+
+// Whether a header can be read at edge energy e0 (the one in use) with bytesLeft bytes of
+// the file after its separator: a size of at least one cell, at most MaxCells and at most
+// what those bytes can hold, a positive spacing, and finite edge energies the crystal
 // reflects. why tells the reason when not.
-bool usable(const EMPHeader &h, double e0, QString *why);
+bool usable(const EMPHeader &h, double e0, qint64 bytesLeft, QString *why);
 
 // Reads w·h numbers (any white space between them) as angle differences and stores their
 // shifts at edge energy e0 cell by cell into map, whose grid must already be w x h.
 // A token that is no number reads as 0 and a non-finite shift is stored as 0, each counted
-// in one debug line; every missing value is one "run out!" line.
+// in one debug line; when the stream ends early the remaining cells keep 0 and one
+// "run out!" line gives their number.
 void readValues(QTextStream &in, const EMPHeader &h, double e0, Analyzed2DRes &map);
 
 // What the writer puts beside the map's own grid.

@@ -263,6 +263,20 @@ double XafsSpectrum::findEShift(const XafsSpectrum &ref, double range, double st
     }
 }
 
+QString XafsSpectrum::edgeFault() const
+{
+    const int n = size();
+    if (n < MinEdgePoints)
+        return QStringLiteral("%1 points, at least %2 needed to find an edge").arg(n).arg(MinEdgePoints);
+    for (int i = 1; i < n; ++i)
+        if (!(x(i) > x(i - 1))) // a NaN energy fails too
+            return QStringLiteral("energies not strictly increasing (point %1: %2 eV after %3 eV)")
+                .arg(i)
+                .arg(x(i))
+                .arg(x(i - 1));
+    return QString();
+}
+
 // ---- spectrum files ----
 
 static QStringList itemsOf(const QString &line)

@@ -24,6 +24,10 @@ public:
     double setMidRatio(double ratio);
     double correlation(double shift, const XafsSpectrum &ref) const;
     double findEShift(const XafsSpectrum &ref, double range, double step, double minStep) const;
+    // Why no edge can be found on this spectrum (too few points, or energies that do not
+    // strictly increase); empty when it can serve as a standard or a reference.
+    QString edgeFault() const;
+    static constexpr int MinEdgePoints = 3;
 
     // Spectrum files: "9809" beamline files and two-column text, and the text form.
     static bool isNot9809File(const QString &fname);

@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const EMPHeader h = EMPFile::readHeader(in);
     // The reading edge alternates between the file's own and another one.
     const double e0 = size % 2 ? h.stdEdgeEnergy : 7112.0;
-    if (!h.valid || !EMPFile::usable(h, e0, nullptr) || qint64(h.width) * h.height > MaxFuzzCells)
+    const qint64 at = in.pos();
+    const qint64 bytesLeft = text.size() - (at >= 0 ? at : 0);
+    if (!h.valid || !EMPFile::usable(h, e0, bytesLeft, nullptr) || qint64(h.width) * h.height > MaxFuzzCells)
         return 0;
     AnalyzeCond c;
     c.set(h.width, h.height, qBound(0, h.binHalfWidth, h.width), qBound(0, h.binHalfHeight, h.height),

@@ -84,6 +84,14 @@ void ImgDispA::resetImageViewWindow()
 
 void ImgDispA::drawImage(QPainter *p)
 {
+    const double W = p->device()->width(), H = p->device()->height();
+    // The mapping follows the view window also while nothing is shown (after a new load, or
+    // a map without an image): the base's upward screen area would mirror every read-out
+    // and overlay.
+    if (viewW != 0 && viewH != 0) {
+        coord.setScreenArea(0, 0, W, H);
+        coord.setRealArea(viewX, viewY, viewX + viewW, viewY + viewH);
+    }
     QImage *src = nullptr;
     if (showOverLayer) {
         if (!overLayer || !overLayer->imageMade || !overLayer->image)
@@ -102,10 +110,7 @@ void ImgDispA::drawImage(QPainter *p)
             return;
         updateColorBar(data);
     }
-    const double W = p->device()->width(), H = p->device()->height();
     p->drawImage(QRectF(0, 0, W, H), *src, QRectF(viewX, viewY, viewW, viewH));
-    coord.setScreenArea(0, 0, W, H);
-    coord.setRealArea(viewX, viewY, viewX + viewW, viewY + viewH);
 }
 
 double ImgDispA::imageX(double px) const { return viewX + px / width() * viewW; }

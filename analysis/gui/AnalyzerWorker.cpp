@@ -246,8 +246,17 @@ void Analyzer::fvReplied(quint64 seq, const FeatureValue &fv)
 void Analyzer::selectedNewDEdgeCWFile(QString fname)
 {
     // Requests already sent hold their own copy, so replacing the reference here is safe.
-    if (!dEdgeRef.load(fname))
+    if (!dEdgeRef.load(fname)) {
         qDebug() << "dEdge comparison file could not be read:" << fname;
+        return;
+    }
+    // Compared against, such a reference gives NaN at every point: it is dropped, as an
+    // unreadable file leaves none.
+    const QString fault = dEdgeRef.edgeFault();
+    if (!fault.isEmpty()) {
+        qDebug().noquote() << "dEdge comparison file" << fname << "not used:" << fault;
+        dEdgeRef = XafsSpectrum();
+    }
 }
 
 void Analyzer::makeDEdgeStep()

@@ -1,5 +1,6 @@
 #include "analysis/gui/LCFReference.h"
 #include "analysis/gui/FieldValues.h"
+#include <QDebug>
 
 namespace
 {
@@ -48,7 +49,7 @@ Analyzed2DRes *LCFReference::map(int i)
 
 bool LCFReference::isUsed() const
 {
-    return XFS->Use->isChecked() && XFS->valid;
+    return XFS->Use->isChecked() && XFS->valid && !edgeFault;
 }
 
 void LCFReference::setRatio(double w)
@@ -64,11 +65,17 @@ void LCFReference::setT(double t)
 
 void LCFReference::newFile(QString fname)
 {
+    edgeFault = false;
     if (!XafsSpectrum::read(fname)) {
         XFS->fileNameValid(false);
         return;
     }
-    XFS->fileNameValid(true);
+    // Fitted against, such a reference would turn every point of a map into NaN.
+    const QString fault = XafsSpectrum::edgeFault();
+    edgeFault = !fault.isEmpty();
+    if (edgeFault)
+        qDebug().noquote() << "LCF reference" << fname << "not used:" << fault;
+    XFS->fileNameValid(!edgeFault);
     normalize(backgroundKind());
     DMut->setText(FieldValues::text(dMut));
     MidE->setText(FieldValues::text(midx));

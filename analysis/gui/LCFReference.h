@@ -20,7 +20,8 @@ class LCFReference : public QFrame, public Ui_LCFReference, public XafsSpectrum
     Analyzed2DRes *map(int i);
 
     // What the fits count as a used row: the selector's use box is checked and it was given
-    // a file (whether or not the file could be read).
+    // a file (whether or not the file could be read), unless the file read holds a spectrum
+    // without a findable edge.
     bool isUsed() const;
     // The row's dE as last applied to the spectrum.
     double deltaE() const { return offset; }
@@ -50,6 +51,8 @@ class LCFReference : public QFrame, public Ui_LCFReference, public XafsSpectrum
     int backgroundKind() const { return IsVictreen->isChecked() ? 0 : 1; }
     void applyDeltaE(double dE);
 
+    // The last file read has too few points or energies that do not strictly increase.
+    bool edgeFault = false;
     Analyzed2DRes amountMap{QStringLiteral("LCF Ref 1")};
     Analyzed2DRes fractionMap{QStringLiteral("LCF Ref 2")};
 };

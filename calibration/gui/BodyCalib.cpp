@@ -51,7 +51,8 @@ void Body::execCalibration()
     // Against a missing standard every shift would be the edge energy itself.
     QString why;
     if (!CalibRun::standardUsable(stdSpectrum, &why)) {
-        qDebug().noquote() << "Calibration not started:" << why;
+        qDebug().noquote() << "Calibration not started: standard" << calibCtrl->SelectStd->Selected->text() << ":"
+                           << why;
         return;
     }
     QRectF area = dispA->areaSelected ? QRectF(dispA->selX, dispA->selY, dispA->selW, dispA->selH)
@@ -219,8 +220,11 @@ void Body::loadMap(QString fname, Analyzed2DRes &map, EMPHeader &empH)
     empH = h;
     const double edge = calibCtrl->edgeEV();
     const double e0 = edge > 0 ? edge : h.stdEdgeEnergy;
+    // What follows the separator bounds how many values the file can hold.
+    const qint64 at = in.pos();
+    const qint64 bytesLeft = f.size() - (at >= 0 ? at : 0);
     QString why;
-    if (!h.valid || !EMPFile::usable(h, e0, &why)) {
+    if (!h.valid || !EMPFile::usable(h, e0, bytesLeft, &why)) {
         if (!why.isEmpty())
             qDebug().noquote() << "Energy-shift map header:" << why;
         qDebug() << "Invalid Energy Map Data File : " << fname;

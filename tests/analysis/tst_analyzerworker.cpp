@@ -5,8 +5,10 @@
 #include "calibration/EMPHeader.h"
 #include "core/Globals.h"
 #include "imaging/gui/XafsFileSelect.h"
+#include "support/TestSupport.h"
 #include "views/XafsView.h"
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -192,6 +194,15 @@ class TestAnalyzerWorker : public QObject
         a.selectedNewDEdgeCWFile(dir.filePath("cw.dat"));
         QCOMPARE(a.dEdgeReference().size(), 111);
         a.selectedNewDEdgeCWFile(dir.filePath("missing.dat"));
+        QCOMPARE(a.dEdgeReference().size(), 0);
+        // The same points from the highest energy down: no edge to compare with.
+        QStringList lines = TestSupport::linesOf(dir.filePath("cw.dat"));
+        std::reverse(lines.begin(), lines.end());
+        QVERIFY(TestSupport::writeTextFile(dir.filePath("down.dat"), lines.join('\n').toUtf8() + '\n'));
+        a.selectedNewDEdgeCWFile(dir.filePath("cw.dat"));
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression("^dEdge comparison file .*down.dat not used: energies not strictly"));
+        a.selectedNewDEdgeCWFile(dir.filePath("down.dat"));
         QCOMPARE(a.dEdgeReference().size(), 0);
         a.selectedNewDEdgeCWFile(dir.filePath("cw.dat"));
         a.DEdgeCompWith->setChecked(true);

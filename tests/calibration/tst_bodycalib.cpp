@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <numeric>
 
 // The calibration run of the main window over a generated stack whose edge moves by a known
 // shift per block, and the energy-shift map's clearing, smoothing, files and commands.
@@ -17,6 +18,12 @@
 // The stack is 45 x 45 pixels in 3 x 3 blocks of 15; block (bx, by) has its edge at
 // 8979 + 2 bx + by eV. The run's blocks (half sizes 7) coincide with them. The standard is
 // the analytic absorption of block (0, 0) at the stack's energies.
+static QStringList captured;
+static void capture(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    captured << msg;
+}
+
 class TestBodyCalib : public QObject
 {
     Q_OBJECT
@@ -357,6 +364,90 @@ class TestBodyCalib : public QObject
         QSignalSpy done(body, &Body::finishBatchExec);
         calib->loadEShiftMap(good);
         QCOMPARE(done.count(), 0);
+    }
+
+    // Maps whose header claims more than the file holds: refused before anything is
+    // allocated, or, when cut short within what the bytes allow, read with one line for the
+    // missing values. Neither takes long or floods the output.
+    void hostileMapFiles()
+    {
+        EmpFixtures::Map m;
+        m.width = 6;
+        m.height = 5;
+        m.shift = [](int, int) { return 1.0; };
+        const QString good = dir.filePath("kept.emp");
+        QVERIFY(TestSupport::writeTextFile(good, EmpFixtures::text(m)));
+        QCOMPARE(exec("calib_load_map " + good), QList<int>{148});
+
+        QByteArray huge = "###Quorvex::QRVX\nStd Edge Energy [eV]    : 8979\nSpacing [nm]            : 3.13553\n"
+                          "Width [pix]             : 16384\nHeight [pix]            : 16384\n##-----------------\n";
+        while (huge.size() < 516)
+            huge += "0 ";
+        const QString claims = dir.filePath("claims.emp");
+        QVERIFY(TestSupport::writeTextFile(claims, huge.left(516)));
+        captured.clear();
+        QtMessageHandler old = qInstallMessageHandler(capture);
+        QCOMPARE(exec("calib_load_map " + claims), QList<int>{148});
+        qInstallMessageHandler(old);
+        QVERIFY2(captured.filter("Invalid Energy Map Data File").size() == 1, qPrintable(captured.join('\n')));
+        QVERIFY(captured.filter("bytes of values").size() == 1);
+        QCOMPARE(body->energyShiftMap().cond.w, 6);
+        QCOMPARE(calib->EMPFileName->text(), good);
+
+        m.width = m.height = 512;
+        QByteArray cut = EmpFixtures::text(m);
+        cut.truncate(cut.indexOf("##-----------------\n") + 20 + 600000);
+        const QString truncated = dir.filePath("truncated.emp");
+        QVERIFY(TestSupport::writeTextFile(truncated, cut));
+        captured.clear();
+        old = qInstallMessageHandler(capture);
+        QCOMPARE(exec("calib_load_map " + truncated), QList<int>{148});
+        qInstallMessageHandler(old);
+        const QStringList runOut = captured.filter("run out!");
+        QCOMPARE(runOut.size(), 1);
+        QVERIFY2(QRegularExpression("run out! \\d+ values missing").match(runOut.first()).hasMatch(),
+                 qPrintable(runOut.first()));
+        QCOMPARE(body->energyShiftMap().cond.w, 512);
+        QVERIFY(qAbs(body->energyShiftAt(0, 0) - 1) < 1e-3);
+        QCOMPARE(body->energyShiftAt(511, 511), 0.0);
+        QCOMPARE(calib->EMPFileName->text(), truncated);
+    }
+
+    // A standard on which no edge can be found does not start a run: one line names the
+    // file and the reason, and the map and the statistics stay.
+    void badStandards_data()
+    {
+        QTest::addColumn<QList<int>>("points"); // indices into the good standard's lines
+        QTest::addColumn<QString>("reason");
+        QList<int> reversed(111);
+        std::iota(reversed.rbegin(), reversed.rend(), 0);
+        QList<int> swapped(111);
+        std::iota(swapped.begin(), swapped.end(), 0);
+        std::swap(swapped[50], swapped[51]);
+        QTest::newRow("decreasing energies") << reversed << "not strictly increasing";
+        QTest::newRow("two points swapped") << swapped << "not strictly increasing";
+        QTest::newRow("one point") << QList<int>{49} << "1 points";
+        QTest::newRow("two points") << QList<int>{40, 60} << "2 points";
+    }
+    void badStandards()
+    {
+        QFETCH(QList<int>, points);
+        QFETCH(QString, reason);
+        const QStringList lines = TestSupport::linesOf(stdFile);
+        QByteArray text;
+        for (int i : points)
+            text += lines.at(i).toUtf8() + "\n";
+        const QString bad = dir.filePath("badstd.dat");
+        QVERIFY(TestSupport::writeTextFile(bad, text));
+        load();
+        calib->setDEAvr(42);
+        calib->loadStd(bad);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Calibration not started: standard " +
+                                                            QRegularExpression::escape(bad) + " : .*" + reason));
+        body->execCalibration();
+        QVERIFY(!body->calibrating());
+        QCOMPARE(body->energyShiftMap().cond.w, 0);
+        QCOMPARE(calib->DEAvr->text(), QString("42"));
     }
 
     // The panel's button starts the run from a later pass of the event loop; the target

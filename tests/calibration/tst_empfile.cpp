@@ -9,6 +9,12 @@
 // The energy-shift map file without the main window: angle conversion against the Bragg
 // law, the header reader, the checks on what a file declares, the value reader and the
 // writer.
+static QStringList captured;
+static void capture(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    captured << msg;
+}
+
 class TestEmpFile : public QObject
 {
     Q_OBJECT
@@ -39,7 +45,7 @@ class TestEmpFile : public QObject
         QTextStream in(text);
         h = EMPFile::readHeader(in);
         const double e = e0 > 0 ? e0 : h.stdEdgeEnergy;
-        if (!h.valid || !EMPFile::usable(h, e, nullptr))
+        if (!h.valid || !EMPFile::usable(h, e, text.size() - in.pos(), nullptr))
             return false;
         AnalyzeCond c;
         c.set(h.width, h.height, 0, 0, QRectF(0, 0, h.width, h.height), -1, -1);
@@ -142,7 +148,7 @@ class TestEmpFile : public QObject
         hd.spacing = d;
         hd.stdEdgeEnergy = e0File;
         QString why;
-        QCOMPARE(EMPFile::usable(hd, e0Reading, &why), ok);
+        QCOMPARE(EMPFile::usable(hd, e0Reading, qint64(1) << 40, &why), ok);
         QCOMPARE(why.isEmpty(), ok);
     }
 
@@ -170,12 +176,70 @@ class TestEmpFile : public QObject
         text += "0 " + QByteArray::number(a1, 'g', 12) + "\n\tabc\ninf   nan\n";
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("1 values are not numbers"));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("2 angles give no finite shift"));
-        QTest::ignoreMessage(QtDebugMsg, "run out!");
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^run out! 1 values missing"));
         QVERIFY(read(text, map, h));
         const double expected[6] = {0, 1, 0, 0, 0, 0};
         for (int i = 0; i < 6; ++i)
             QVERIFY2(qAbs(map.values[i] - expected[i]) < 1e-6,
                      qPrintable(QString("%1: %2").arg(i).arg(map.values[i])));
+    }
+
+    // A header may claim no more values than the bytes after it can hold (a digit and a
+    // separator each); cases the fuzzer found.
+    void claimsBeyondFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("ok");
+        const QByteArray head = "###Quorvex::QRVX\nStd Edge Energy [eV]    : 8979\n"
+                                "Spacing [nm]            : 3.13553\n";
+        const QByteArray sep = "##-----------------\n";
+        QByteArray huge = head + "Width [pix]             : 16384\nHeight [pix]            : 16384\n" + sep;
+        while (huge.size() < 516)
+            huge += "0 ";
+        huge.truncate(516);
+        QTest::newRow("516 bytes claiming 16384 x 16384") << huge << false;
+        const QByteArray size3 = head + "Width [pix]             : 3\nHeight [pix]            : 1\n" + sep;
+        QTest::newRow("three values in five bytes") << size3 + "0 0 0" << true;
+        QTest::newRow("three values in four bytes") << size3 + "0 00" << false;
+        QTest::newRow("nothing after the separator") << size3 << false;
+    }
+    void claimsBeyondFile()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, ok);
+        QTextStream in(text);
+        const EMPHeader h = EMPFile::readHeader(in);
+        QVERIFY(h.valid);
+        QString why;
+        QCOMPARE(EMPFile::usable(h, 8979, text.size() - in.pos(), &why), ok);
+        QCOMPARE(why.contains("bytes of values"), !ok);
+    }
+
+    // A map cut short within what its bytes could hold: the cells read are there, the rest
+    // is 0, and one line says how many are missing.
+    void truncatedMap()
+    {
+        EmpFixtures::Map m;
+        m.width = 64;
+        m.height = 64;
+        m.shift = [](int, int) { return 2.0; };
+        QByteArray text = EmpFixtures::text(m);
+        const int at = text.indexOf("##-----------------\n") + 20;
+        // 1000 values of about ten digits stay: bytes enough for the 4096 claimed.
+        const QByteArray values = text.mid(at).simplified().split(' ').mid(0, 1000).join(' ');
+        text = text.left(at) + values;
+        QVERIFY(EMPFile::maxValuesIn(values.size()) >= 4096);
+        captured.clear();
+        const QtMessageHandler old = qInstallMessageHandler(capture);
+        Analyzed2DRes map;
+        EMPHeader h;
+        const bool read1 = read(text, map, h);
+        qInstallMessageHandler(old);
+        QVERIFY(read1);
+        QCOMPARE(captured.filter("run out!"), QStringList{"run out! 3096 values missing, their cells are 0"});
+        QVERIFY(qAbs(map.values[999] - 2.0) < 1e-5);
+        QCOMPARE(map.values[1000], 0.0);
+        QCOMPARE(map.values[4095], 0.0);
     }
 
     // Another edge energy turns the same angles into the shifts at that edge.

@@ -356,6 +356,64 @@ private slots:
         QTest::qWait(500);
         QVERIFY2(counter.paints <= 2, qPrintable(QString::number(counter.paints)));
     }
+
+    // A new I0 load blanks the picture; until another image is shown, the value fields,
+    // profiles and cursor still read the pixel under the mouse. Every pixel holds
+    // row * 1000 + column, so a mirrored row shows in the value.
+    void readOutsAfterNewI0Load_data()
+    {
+        QTest::addColumn<bool>("byBatch");
+        QTest::newRow("panel") << false;
+        QTest::newRow("batch") << true;
+    }
+    void readOutsAfterNewI0Load()
+    {
+        QFETCH(bool, byBatch);
+        const int w = 40, h = 64;
+        QVector<quint16> grid;
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c)
+                grid << quint16(r * 1000 + c);
+        TiffFixtures::TiffLayout s;
+        s.width = w;
+        s.height = h;
+        QStringList a, z;
+        for (int k = 0; k < 2; ++k) {
+            a << dir.filePath(name("grid1", k));
+            z << dir.filePath(name("grid0", k));
+            QVERIFY(TiffFixtures::writeTiff(a.last(), s, grid));
+            QVERIFY(TiffFixtures::writeTiff(z.last(), s, {100}));
+        }
+        Body b;
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        load(b, a, z);
+        b.dispA->grab();
+        QVERIFY(b.dispA->image);
+
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        if (byBatch)
+            QMetaObject::invokeMethod(&b, "execCmdSlot", Qt::DirectConnection,
+                                      Q_ARG(CmdLine, CmdLine("load_I0_files NEW " + z.join(' '))), Q_ARG(bool, false));
+        else
+            emit b.SelectI0Files->filesSelected(z, true);
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.at(0).at(0).toInt(), 5);
+        b.dispA->grab();
+        QVERIFY(!b.dispA->image);
+
+        // The mouse over the middle of pixel (17, 5), placed from the view window itself.
+        const ImgDispA *v = b.dispA;
+        b.dispA->setScreenMousePos(int((17.5 - v->viewX) / v->viewW * v->width()),
+                                   int((5.5 - v->viewY) / v->viewH * v->height()));
+        QCOMPARE(b.currentX(), 17);
+        QCOMPARE(b.currentY(), 5);
+        QCOMPARE(b.Value->text(), QString("5,017"));
+        QCOMPARE(b.HCross->cursor, 17);
+        QCOMPARE(b.HCross->profile.points, b.rowProfile(5, 1, b.viewBinH(), true).points);
+        QCOMPARE(b.VCross->cursor, h - 5);
+        QCOMPARE(b.VCross->profile.points, b.columnProfile(17, 1, b.viewBinW(), true).points);
+    }
 };
 
 QTEST_MAIN(TestBodyDisplay)
