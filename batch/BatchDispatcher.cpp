@@ -54,12 +54,11 @@ void BatchDispatcher::batchStopSlot()
 
 void BatchDispatcher::finishBatchExec(int id)
 {
-    // Only the completion of the command handed over moves the batch on; one from an
-    // action started elsewhere (a panel, or a command left running by Stop) does not.
-    if (!outstanding) {
-        qDebug() << "BatchDispatcher: completion" << id << "while no command is outstanding";
+    Q_UNUSED(id);
+    // Only the completion of the command handed over moves the batch on; that of a command
+    // left running by Stop finds nothing outstanding and is dropped.
+    if (!outstanding)
         return;
-    }
     outstanding = false;
     emit execNextLineSig();
 }

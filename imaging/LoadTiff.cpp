@@ -1,6 +1,7 @@
 #include "imaging/LoadTiff.h"
 #include <QDebug>
 #include <QMutexLocker>
+#include <utility>
 
 LoadSnapshot LoadSnapshot::take(const ErrPoints *panelList)
 {
@@ -27,7 +28,7 @@ void LoadTiff::loadTiffs(QStringList files, bool ignoreLive, int skip, int cutFi
 {
     if (generation != gen.load()) {
         qDebug() << "LoadTiff: request of a stopped load dropped," << files.size() << "files";
-        emit dropped(loadCmdId);
+        emit dropped(loadCmdId, generation);
         return;
     }
     LoadRequest r;
@@ -107,12 +108,15 @@ bool LoadTiff::endRequest(quint64 serial)
         QMutexLocker lock(&mutex);
         if (queue.isEmpty() || queue.first().serial != serial)
             return false;
-        id = queue.takeFirst().loadCmdId;
+        const EX_CMD_ID ended = queue.takeFirst().loadCmdId;
+        if (ended != NOT_EX_CMD)
+            endedCmd = ended;
         if (!queue.isEmpty()) {
             nextIndex = queue.first().cutFirst;
             return true;
         }
         busy = false;
+        id = std::exchange(endedCmd, NOT_EX_CMD);
     }
     emit finishLoadFiles(id);
     return false;
@@ -121,13 +125,19 @@ bool LoadTiff::endRequest(quint64 serial)
 void LoadTiff::stop()
 {
     QList<LoadRequest> gone;
+    EX_CMD_ID held;
+    int stopped;
     {
         QMutexLocker lock(&mutex);
-        ++gen;
+        stopped = gen++;
         gone.swap(queue);
         busy = false;
+        held = std::exchange(endedCmd, NOT_EX_CMD);
     }
-    // Requests taken off by endRequest have reported already; these never will.
+    // A command's request that ended before the stop waited for the queue's end, which
+    // will not come now; the requests still queued never report either.
+    if (held != NOT_EX_CMD)
+        emit dropped(held, stopped);
     for (const LoadRequest &r : std::as_const(gone))
-        emit dropped(r.loadCmdId);
+        emit dropped(r.loadCmdId, r.generation);
 }

@@ -25,6 +25,7 @@ struct LoadRequest {
     int cutFirst = 0;
     int cutLast = 0;
     ErrPoints *errPs = nullptr;   // handed to the frames; never read on the loader thread
+    // The batch command this request completes; NOT_EX_CMD when no command waits for it.
     EX_CMD_ID loadCmdId = EX_CMD_ID(0);
     LoadSnapshot snapshot;
     int generation = 0;
@@ -49,10 +50,14 @@ signals:
     // The frame belongs to the receiver, which drops it when generation is not the
     // loader's current generation() (its request was stopped).
     void loaded(TiffData *data, int fNo, int totalFiles, int generation);
+    // The queue has run empty. id is that of the last request that named a command
+    // (NOT_EX_CMD when none did), so a command's request followed by another one still
+    // completes, with every frame of both.
     void finishLoadFiles(EX_CMD_ID id);
     // A request that stop() dropped, or that arrived after it: it never gets
     // finishLoadFiles, so a waiting batch learns of its end here (exactly once).
-    void dropped(EX_CMD_ID id);
+    // generation is the one the request was made with.
+    void dropped(EX_CMD_ID id, int generation);
 
 public slots:
     void loadTiffs(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
@@ -70,5 +75,7 @@ private:
     QList<LoadRequest> queue;
     int nextIndex = 0;
     std::atomic<int> gen{0};
+    // A command's request that ended while others were queued behind it.
+    EX_CMD_ID endedCmd = NOT_EX_CMD;
     quint64 serialCounter = 0;
 };

@@ -200,7 +200,8 @@ void Body::setupDataFiles()
     i1Loader->moveToThread(i1LoaderThread);
     connect(this, &Body::loadI1Files, i1Loader, &LoadTiff::loadTiffs);
     connect(i1Loader, &LoadTiff::loaded, this, &Body::loadedI1);
-    connect(i1Loader, &LoadTiff::finishLoadFiles, this, &Body::finishBatchExec);
+    connect(i1Loader, &LoadTiff::finishLoadFiles, this,
+            [this](EX_CMD_ID id) { loadFinished(BatchWork::I1Load, id); });
     i1LoaderThread->start(QThread::InheritPriority);
 
     i0LoaderThread = new QThread;
@@ -208,7 +209,8 @@ void Body::setupDataFiles()
     i0Loader->moveToThread(i0LoaderThread);
     connect(this, &Body::loadI0Files, i0Loader, &LoadTiff::loadTiffs);
     connect(i0Loader, &LoadTiff::loaded, this, &Body::loadedI0);
-    connect(i0Loader, &LoadTiff::finishLoadFiles, this, &Body::finishBatchExec);
+    connect(i0Loader, &LoadTiff::finishLoadFiles, this,
+            [this](EX_CMD_ID id) { loadFinished(BatchWork::I0Load, id); });
     i0LoaderThread->start(QThread::InheritPriority);
 
     darkFrame = nullptr;

@@ -143,7 +143,11 @@ signals:
     void loadI0Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
                      ErrPoints *errPs, EX_CMD_ID id, LoadSnapshot snapshot, int generation);
     void finishing();
+    // The end of every batch command and of every load or run, whoever started it.
     void finishBatchExec(int id);
+    // Only the completion of the outstanding batch command: what the batch and the command
+    // port wait for. An end of work that no command waits for is not repeated here.
+    void batchCmdFinished(int id);
     void currentPosition(int ix, int iy, int hw, int vw);
     // Dark check, error-point mask, sum-up and Fourier test
     void doCollectQInfo(const AnalyzeCond &ac);   // never emitted
@@ -295,7 +299,11 @@ public:
     // Threads of the run's pool; 0 for one per core.
     void setRunThreads(int n);
     // The next start request comes from a batch, which waits for its completion.
-    void markBatchStart2D() { batchStart2D = true; }
+    void markBatchStart2D()
+    {
+        batchStart2D = true;
+        awaitedWork = BatchWork::Run;
+    }
     const FVStatistics &runFVStatistics() const { return runFVStats; }
     const QList<Analyzed2DRes *> &runLcfMapList() const { return runLcfMaps; }
     const QList<Analyzed2DRes *> &runElemMapList() const { return runElemMaps; }
@@ -389,7 +397,12 @@ private:
     Spectrum spectraAt(int x, int y, int hw, int vw, Spectrum *raw);
     void emptyI1Stack();
     void emptyI0Stack();
-    void loadDropped(EX_CMD_ID id);
+    // Work that a batch command hands on and whose end completes it.
+    enum class BatchWork { None, I1Load, I0Load, Run };
+    void loadDropped(BatchWork w, EX_CMD_ID id, int generation);
+    void loadFinished(BatchWork w, EX_CMD_ID id);
+    // Requests from here on name the batch command that waits for them (set by the executor).
+    EX_CMD_ID loadRequestId(BatchWork w);
     void finishLoad(const QList<TiffData *> &stack, SelectDataFiles *panel);
     void setDarkArea(bool i1);
     void updateDarkArea(const QList<TiffData *> &stack, const QRectF &area, QList<double> &vals) const;
@@ -474,6 +487,15 @@ private:
     CalibRun calibRun;
     bool eShiftFitSolved = true;
     // End of calibration
+
+    // Announces an end of work on finishBatchExec; it completes the outstanding batch command
+    // only when it is the work that command handed on.
+    void workEnded(BatchWork w, int id);
+    void routeCompletion(int id);
+    BatchWork awaitedWork = BatchWork::None;   // what the outstanding batch command waits on
+    int awaitedGeneration = 0;                 // of the loader, for a load
+    bool batchLoad = false;                    // the next load request is the executor's
+    bool endForNoCommand = false;              // set while an end no command waits for is emitted
 
     // Set by the destructor: slots reached by events still queued for the window only
     // release what they carry.

@@ -20,7 +20,25 @@ void Body::setupBatch()
 
     connect(BatchCtrlB, SIGNAL(clicked()), batchCtrl, SLOT(show()));
     connect(batchDispatcher, SIGNAL(execCmdSig( CmdLine, bool )), this, SLOT(execCmdSlot( CmdLine, bool )));
-    connect(this, &Body::finishBatchExec, batchDispatcher, &BatchDispatcher::finishBatchExec);
+    connect(this, &Body::finishBatchExec, this, &Body::routeCompletion);
+    connect(this, &Body::batchCmdFinished, batchDispatcher, &BatchDispatcher::finishBatchExec);
+}
+
+void Body::workEnded(BatchWork w, int id)
+{
+    const bool forCommand = w != BatchWork::None && w == awaitedWork;
+    if (forCommand)
+        awaitedWork = BatchWork::None;
+    endForNoCommand = !forCommand;
+    emit finishBatchExec(id);
+    endForNoCommand = false;
+}
+
+// The executor's own completions always belong to the command it carries out.
+void Body::routeCompletion(int id)
+{
+    if (!endForNoCommand)
+        emit batchCmdFinished(id);
 }
 
 // Ends the batch thread before its dispatcher goes; the dispatcher returns to its event loop

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <cmath>
+#include <utility>
 
 // The two image stacks, the dark frame, the dark areas and the total-I0 spectra: filling,
 // emptying and the closing steps of a load.
@@ -20,8 +21,10 @@ void Body::setupStacksAndDisplay()
     // the closing steps run.
     connect(i1Loader, &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI1Files);
     connect(i0Loader, &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI0Files);
-    connect(i1Loader, &LoadTiff::dropped, this, &Body::loadDropped);
-    connect(i0Loader, &LoadTiff::dropped, this, &Body::loadDropped);
+    connect(i1Loader, &LoadTiff::dropped, this,
+            [this](EX_CMD_ID id, int generation) { loadDropped(BatchWork::I1Load, id, generation); });
+    connect(i0Loader, &LoadTiff::dropped, this,
+            [this](EX_CMD_ID id, int generation) { loadDropped(BatchWork::I0Load, id, generation); });
 
     connect(SelectI1Files, &SelectDataFiles::filesSelected, this, &Body::readI1Files);
     connect(SelectI0Files, &SelectDataFiles::filesSelected, this, &Body::readI0Files);
@@ -89,7 +92,7 @@ void Body::readI1Files(QStringList files, bool newFile)
         emptyI1Stack();
         spectrumView->autoFitX = true;
     }
-    const LoadRequest r = SelectI1Files->loadRequest(files, LOAD_I1_FILES);
+    const LoadRequest r = SelectI1Files->loadRequest(files, loadRequestId(BatchWork::I1Load));
     emit loadI1Files(r.files, r.ignoreLive, r.skip, r.cutFirst, r.cutLast, r.errPs, r.loadCmdId, r.snapshot,
                      i1Loader->generation());
 }
@@ -98,7 +101,7 @@ void Body::readI0Files(QStringList files, bool newFile)
 {
     if (newFile)
         emptyI0Stack();
-    const LoadRequest r = SelectI0Files->loadRequest(files, LOAD_I0_FILES);
+    const LoadRequest r = SelectI0Files->loadRequest(files, loadRequestId(BatchWork::I0Load));
     emit loadI0Files(r.files, r.ignoreLive, r.skip, r.cutFirst, r.cutLast, r.errPs, r.loadCmdId, r.snapshot,
                      i0Loader->generation());
 }
@@ -106,11 +109,36 @@ void Body::readI0Files(QStringList files, bool newFile)
 void Body::clearI1Files() { emptyI1Stack(); }
 void Body::clearI0Files() { emptyI0Stack(); }
 
-// A request that a clear or a new load stopped still completes for the batch waiting on it.
-void Body::loadDropped(EX_CMD_ID id)
+namespace {
+EX_CMD_ID stackLoadId(bool i1) { return i1 ? LOAD_I1_FILES : LOAD_I0_FILES; }
+} // namespace
+
+EX_CMD_ID Body::loadRequestId(BatchWork w)
 {
-    if (!shuttingDown)
-        emit finishBatchExec(id);
+    const bool i1 = w == BatchWork::I1Load;
+    if (!std::exchange(batchLoad, false))
+        return NOT_EX_CMD;
+    awaitedWork = w;
+    awaitedGeneration = (i1 ? i1Loader : i0Loader)->generation();
+    return stackLoadId(i1);
+}
+
+// A request that a clear or a new load stopped still completes for the batch waiting on it;
+// one of an earlier generation (made before a stop) is not the request the batch waits on.
+void Body::loadDropped(BatchWork w, EX_CMD_ID id, int generation)
+{
+    if (shuttingDown)
+        return;
+    const bool i1 = w == BatchWork::I1Load;
+    const bool awaited = id != NOT_EX_CMD && generation == awaitedGeneration;
+    workEnded(awaited ? w : BatchWork::None, awaited ? int(id) : int(stackLoadId(i1)));
+}
+
+void Body::loadFinished(BatchWork w, EX_CMD_ID id)
+{
+    const bool i1 = w == BatchWork::I1Load;
+    const bool awaited = id != NOT_EX_CMD;
+    workEnded(awaited ? w : BatchWork::None, awaited ? int(id) : int(stackLoadId(i1)));
 }
 
 void Body::finishLoad(const QList<TiffData *> &stack, SelectDataFiles *panel)

@@ -6,6 +6,8 @@ namespace StarsWire
 {
 // A line longer than this is taken as a broken or hostile peer.
 constexpr qint64 MaxLineBytes = qint64(16) * 1024 * 1024;
+// Bytes waiting to be written beyond this mean a peer that does not read what it asks for.
+constexpr qint64 MaxUnsentBytes = qint64(8) * 1024 * 1024;
 
 // "node[.ch]>to text", with CR and LF turned into blanks so that one message stays one line.
 QString line(const QString &node, const QString &ch, const QString &to, const QString &text);

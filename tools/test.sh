@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Quorvex with its tests and runs every test.
-# Extra arguments go to ctest (e.g. -R core_).
+# Extra arguments go to ctest (e.g. -R core_). QUORVEX_TARGETS, when set, names the only
+# targets to build (the tests picked by -R and what they start).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 BUILD=${QUORVEX_BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUORVEX_CMAKE_ARGS:-}
-cmake --build "$BUILD" -j"$(nproc)"
+# shellcheck disable=SC2086
+cmake --build "$BUILD" -j"$(nproc)" ${QUORVEX_TARGETS:+--target $QUORVEX_TARGETS}
 cd "$BUILD"
 ctest -j"$(nproc)" --output-on-failure "$@"

@@ -5,6 +5,7 @@
 #include "mainwindow/Body.h"
 #include <QDebug>
 #include <cmath>
+#include <utility>
 
 // The 2-D run: the scan's rows go to the run engine's pool over a copy of everything they
 // read; finished rows come back here in scan order and fill the panel's maps.
@@ -43,7 +44,7 @@ void Body::stop2DRun()
     set2DFlags(false);
     if (runForBatch) {
         runForBatch = false;
-        emit finishBatchExec(ANALYZER_EXEC_LCF);
+        workEnded(BatchWork::Run, ANALYZER_EXEC_LCF);
     }
 }
 
@@ -59,7 +60,7 @@ void Body::start2DAnalysis(QString additionalTag)
     // A request that starts no run still ends the batch command that made it.
     auto noRun = [&] {
         if (fromBatch)
-            emit finishBatchExec(ANALYZER_EXEC_LCF);
+            workEnded(BatchWork::Run, ANALYZER_EXEC_LCF);
     };
     if (running2DA) {
         stop2DRun();
@@ -239,8 +240,8 @@ void Body::run2DFinished()
     saveResImages();
     dispA->update();
     set2DFlags(false);
-    runForBatch = false;
-    emit finishBatchExec(ANALYZER_EXEC_LCF);
+    // Every run announces its end; only a batch's completes a command.
+    workEnded(std::exchange(runForBatch, false) ? BatchWork::Run : BatchWork::None, ANALYZER_EXEC_LCF);
     selectedNewRef();
 }
 

@@ -9,6 +9,9 @@ void Body::execCmdSlot(CmdLine cmd, bool inRem)
 {
     if (shuttingDown)
         return;
+    // A new command: whatever an earlier one handed on (and Stop left running) ends unheard.
+    awaitedWork = BatchWork::None;
+    batchLoad = false;
     if (inRem) {
         emit finishBatchExec(NOT_EX_CMD);
         return;

@@ -21,6 +21,7 @@ Body::CmdOutcome Body::execStackCmd(EX_CMD_ID id, const CmdLine &cmd)
         if (cmd.args.size() < 2)
             return CmdOutcome::Done;
         const QStringList files = cmd.args.mid(1);
+        batchLoad = true;
         if (id == LOAD_I1_FILES)
             readI1Files(files, replace);
         else
@@ -31,6 +32,7 @@ Body::CmdOutcome Body::execStackCmd(EX_CMD_ID id, const CmdLine &cmd)
     case LOAD_I0_FILES_OF_PATTERN: {
         // Also an empty list goes to the loader, which completes it at once.
         const QStringList files = filesOfPattern(cmd.arg(1), cmd.args.mid(2));
+        batchLoad = true;
         if (id == LOAD_I1_FILES_OF_PATTERN)
             readI1Files(files, replace);
         else

@@ -243,7 +243,12 @@ void Body::loadMap(QString fname, Analyzed2DRes &map, EMPHeader &empH)
         empH.valid = false;
         return;
     }
-    // Every check passed: only now does anything change.
+    // Every check passed: only now does anything change. A calibration still running would
+    // go on over the loaded grid and overwrite part of it, so it ends first.
+    if (calibRunning) {
+        calibRunning = false;
+        qDebug() << "Calibration stopped: an energy-shift map was loaded";
+    }
     calibCtrl->setWidth(h.width);
     calibCtrl->setHeight(h.height);
     calibCtrl->setXOffset(h.xOffset);

@@ -1,6 +1,7 @@
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
 #include "mainwindow/Body.h"
+#include <algorithm>
 
 // The main window's side of the image alignment: frames for the panel and shifts for the
 // frames. None of it repaints the main window's views.
@@ -33,12 +34,21 @@ void Body::setImgShift(int dx, int dy)
             return;
         f = i1Frames.at(k);
     }
+    if (f->shiftX == dx && f->shiftY == dy)
+        return;
+    // A run's threads read the frames' shifts: it stops first, as it does for a stack clear.
+    stop2DRun();
     f->shiftX = dx;
     f->shiftY = dy;
 }
 
 void Body::clearAllShifts()
 {
+    const bool any = std::any_of(i1Frames.cbegin(), i1Frames.cend(),
+                                 [](const TiffData *f) { return f->shiftX != 0 || f->shiftY != 0; });
+    if (!any)
+        return;
+    stop2DRun();   // see setImgShift
     for (TiffData *f : std::as_const(i1Frames))
         f->shiftX = f->shiftY = 0;
 }

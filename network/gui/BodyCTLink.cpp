@@ -7,6 +7,6 @@ void Body::setupCTLink()
 {
     connect(&ctLink, &CTLink::askBatchExecRaw, this, &Body::askedBatchExecRaw);
     connect(&ctLink, &CTLink::askBatchExec, this, &Body::askedBatchExec);
-    connect(this, &Body::finishBatchExec, &ctLink, &CTLink::finishBatchExecSlot);
+    connect(this, &Body::batchCmdFinished, &ctLink, &CTLink::finishBatchExecSlot);
     connect(batchDispatcher, &BatchDispatcher::listDone, &ctLink, &CTLink::batchListDone);
 }

@@ -116,6 +116,20 @@ void Stars::receive()
     }
 }
 
+// Qt keeps every unsent byte: a server that floods requests and never reads the answers
+// would grow them without end, so past the bound the link is dropped.
+bool Stars::writeToLink(const QByteArray &bytes)
+{
+    if (socket->bytesToWrite() + bytes.size() > StarsWire::MaxUnsentBytes) {
+        qDebug() << "Stars: the server does not read;" << socket->bytesToWrite()
+                 << "bytes unsent; closing the link";
+        socket->abort();
+        return false;
+    }
+    socket->write(bytes);
+    return true;
+}
+
 // Lines are taken only from a live link that has not refused this node.
 bool Stars::linkUp() const
 {
@@ -164,7 +178,8 @@ void Stars::answerChallenge(const QString &challenge)
     QString reply = QStringLiteral("%1 %2").arg(node, keys.at(idx));
     reply.replace(QLatin1Char('\r'), QLatin1Char(' '));
     reply.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    socket->write(reply.toLatin1() + '\n');
+    if (!writeToLink(reply.toLatin1() + '\n'))
+        return;
     // The key itself never goes to any log.
     say(QStringLiteral("sending key [%1][index %2]").arg(node).arg(idx));
 }
@@ -221,7 +236,8 @@ QString Stars::sendLine(const QString &node, const QString &ch, const QString &t
     const QString line = StarsWire::line(node, ch, to, text);
     if (connectStat->stat() != 2)
         return QStringLiteral("Stars is not ready (") + line + QLatin1Char(')');
-    socket->write(line.toLatin1() + '\n');
+    if (!writeToLink(line.toLatin1() + '\n'))
+        return QStringLiteral("Stars is not ready (") + line + QLatin1Char(')');
     if (logSendingMsg)
         say(QStringLiteral("---- Snd %1").arg(line), sendColor);
     return line;

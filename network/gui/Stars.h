@@ -66,6 +66,8 @@ class Stars : public QFrame, public Ui_Stars
   private:
     void say(const QString &msg, const QColor &c = Qt::black, bool verbose = false);
     bool linkUp() const;
+    // Writes to the server unless too much is waiting already; then drops the link.
+    bool writeToLink(const QByteArray &bytes);
     void handleLine(const QString &line);
     void answerChallenge(const QString &challenge);
     void checkVerdict(const QString &line);

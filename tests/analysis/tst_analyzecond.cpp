@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <climits>
 #include "analysis/AnalyzeCond.h"
 
 using Points = QList<QPoint>;
@@ -96,6 +97,36 @@ private slots:
         c.set(50, 50, 0, 0, QRectF(2.7, 3.2, 10.9, 4.5), -1, -1);
         QCOMPARE(c.rect, QRect(QPoint(2, 3), QPoint(11, 6)));
         QCOMPARE(c.x1, 13);   // trunc(2.7 + 10.9)
+    }
+
+    // Areas beyond the int range are held at its limits; the rows end there instead of wrapping.
+    void areaAtIntLimits_data()
+    {
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<int>("x1");
+        QTest::newRow("select_region -2e9 -2e9 2e9 2e9")
+            << QRectF(-2e9, -2e9, 4e9, 4e9) << QRect(QPoint(-2000000000, -2000000000), QPoint(1999999999, 1999999999))
+            << 2000000000;
+        QTest::newRow("beyond the int range")
+            << QRectF(-1e30, -1e30, 2e30, 2e30) << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX)) << INT_MAX;
+        QTest::newRow("not a number") << QRectF(qQNaN(), 0, 2, 1) << QRect(QPoint(0, 0), QPoint(-1, 0)) << 0;
+    }
+    void areaAtIntLimits()
+    {
+        QFETCH(QRectF, area);
+        QFETCH(QRect, rect);
+        QFETCH(int, x1);
+        AnalyzeCond c;
+        c.set(9, 6, 1, 1, area, 1000000000, 1000000000);
+        QCOMPARE(c.rect, rect);
+        QCOMPARE(c.x1, x1);
+        int points = 1;
+        while (c.next() && points < 100)
+            ++points;
+        QVERIFY(points < 100);
+        QVector<double> a(54, 0);
+        c.fillBlock(a.data(), 1);   // far outside the image: nothing written
     }
 
     void fillBlockClips()

@@ -393,13 +393,21 @@ class TestBody2DRun : public QObject
         QCOMPARE(s.energyShiftAt(x, y), shift);
     }
 
-    // A view window far larger than the image scans only the image.
+    // An area far larger than the image scans only the image, also one at the int limits.
+    void areaClippedToImage_data()
+    {
+        QTest::addColumn<QRect>("corners");
+        QTest::newRow("a million pixels around") << QRect(QPoint(-1000000, -1000000), QPoint(2000000, 2000000));
+        QTest::newRow("at the int limits") << QRect(QPoint(-2000000000, -2000000000), QPoint(2000000000, 2000000000));
+    }
     void areaClippedToImage()
     {
+        QFETCH(QRect, corners);
         Body b;
         Analyzer *a = b.analysisPanel();
         loadStack(b, 9, 6, 20);
-        selectArea(b, -1e6, -1e6, 3e6, 3e6);
+        // As select_region sets it.
+        b.dispA->setSelectedArea(corners.left(), corners.top(), corners.right(), corners.bottom());
         onlyDEdge(a);
         QSignalSpy done(&b, &Body::finishBatchExec);
         b.start2DAnalysis(QString());

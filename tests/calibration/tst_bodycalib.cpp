@@ -532,6 +532,29 @@ class TestBodyCalib : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!body->calibrating(), 60000);
     }
 
+    // A map loaded while a calibration runs ends that calibration first: the loaded map
+    // stays whole, not partly overwritten by the run's later points.
+    void loadMapDuringRun()
+    {
+        load();
+        calib->loadStd(stdFile);
+        EmpFixtures::Map m;
+        m.width = m.height = 45;
+        m.shift = [](int x, int y) { return 10 + 0.01 * x + 0.001 * y; };
+        const QString file = dir.filePath("during.emp");
+        QVERIFY(TestSupport::writeTextFile(file, EmpFixtures::text(m)));
+        QCOMPARE(exec("calib_exec"), QList<int>{147});
+        QVERIFY(body->calibrating());
+        QTest::ignoreMessage(QtDebugMsg, "Calibration stopped: an energy-shift map was loaded");
+        QCOMPARE(exec("calib_load_map " + file), QList<int>{148});
+        QVERIFY(!body->calibrating());
+        QTest::qWait(200);   // points the run had queued
+        for (int y = 0; y < 45; y += 4)
+            for (int x = 0; x < 45; x += 4)
+                QVERIFY2(qAbs(body->energyShiftAt(x, y) - m.shift(x, y)) < 1e-4,
+                         qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+    }
+
     // Closing the window while points are queued: they do nothing.
     void closeDuringRun()
     {

@@ -1,3 +1,4 @@
+#include "analysis/gui/Analyzer.h"
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
@@ -203,6 +204,42 @@ class TestBodyImgProc : public QObject
         b.clearAllShifts();
         for (const TiffData *f : stack)
             QCOMPARE(shiftOf(f), QPoint(0, 0));
+    }
+
+    // A run's threads read the shifts: a change stops the run first, as a stack clear does;
+    // setting the shift a frame already has changes nothing.
+    void shiftChangeStopsRun_data()
+    {
+        QTest::addColumn<QPoint>("before");
+        QTest::addColumn<bool>("clearAll");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("set a shift") << QPoint(0, 0) << false << true;
+        QTest::newRow("clear all shifts") << QPoint(3, -4) << true << true;
+        QTest::newRow("the shift it has") << QPoint(3, -4) << false << false;
+        QTest::newRow("clear with none set") << QPoint(0, 0) << true << false;
+    }
+    void shiftChangeStopsRun()
+    {
+        QFETCH(QPoint, before);
+        QFETCH(bool, clearAll);
+        QFETCH(bool, stops);
+        Body b;
+        load(b, i1);
+        b.SelectI1Files->select(1);
+        b.setImgShift(before.x(), before.y());
+        b.dispA->setSelectedArea(0, 0, N, N);
+        Analyzer *a = b.analysisPanel();
+        a->Sel2DA->setChecked(true);
+        a->Sel2DADEdgeA->setChecked(true);
+        b.start2DAnalysis(QString());
+        QVERIFY(b.is2DRunning());   // its rows come back only through the event loop
+        if (clearAll)
+            b.clearAllShifts();
+        else
+            b.setImgShift(3, -4);
+        QCOMPARE(b.is2DRunning(), !stops);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.is2DRunning(), 20000);
+        QCOMPARE(shiftOf(b.i1Stack().at(1)), clearAll ? QPoint(0, 0) : QPoint(3, -4));
     }
 
     // A clear or a new load frees the frames: the panel lets go of its frame even while

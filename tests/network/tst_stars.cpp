@@ -1,4 +1,5 @@
 #include "FakeStars.h"
+#include "network/StarsWire.h"
 #include "network/gui/ConnectStat.h"
 #include "network/gui/Stars.h"
 #include "support/TestSupport.h"
@@ -284,6 +285,31 @@ class TestStars : public QObject
             server.write(chunk);
         QVERIFY(server.waitDisconnected(20000));
         QTRY_COMPARE(state(), 0);
+    }
+
+    // A server that floods requests and never reads the answers cannot make the node keep
+    // them without bound: the link goes, with a word on the debug output.
+    void serverThatNeverReads()
+    {
+        loggedIn();
+        server.peer->setReadBufferSize(1024);   // the test reads nothing, nor does Qt for it
+        QByteArray chunk;
+        for (int i = 0; i < 10000; ++i)
+            chunk += "Client>Quorvex Hello\n";
+        captured.clear();
+        const QtMessageHandler old = qInstallMessageHandler(captureMessages);
+        QDeadlineTimer limit(60000);
+        qint64 mostUnsent = 0;
+        for (int i = 0; i < 400 && stars->isConnected() && !limit.hasExpired(); ++i) {
+            server.write(chunk);
+            QTest::qWait(1);
+            mostUnsent = std::max(mostUnsent, stars->tcpSocket()->bytesToWrite());
+        }
+        const bool gone = QTest::qWaitFor([this] { return state() == 0; }, 20000);
+        qInstallMessageHandler(old);
+        QVERIFY(gone);
+        QVERIFY(mostUnsent <= StarsWire::MaxUnsentBytes);
+        QCOMPARE(captured.filter("does not read").size(), 1);
     }
 
     void history()
