@@ -1,5 +1,6 @@
 #include "analysis/gui/FVView.h"
 #include "analysis/FVMaps.h"
+#include "core/NumberText.h"
 #include <QPainter>
 
 FVView::FVView(QWidget *parent) : QFrame(parent)
@@ -11,9 +12,7 @@ FVView::FVView(QWidget *parent) : QFrame(parent)
 
 int FVView::kernelHalfWidth() const
 {
-    bool ok = false;
-    const int h = kernelHW_->text().toInt(&ok, 10);
-    return ok ? h : 0;
+    return NumberText::intOf(kernelHW_->text());
 }
 
 double FVView::borderValue() const

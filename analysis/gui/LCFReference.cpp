@@ -1,5 +1,6 @@
 #include "analysis/gui/LCFReference.h"
 #include "analysis/gui/FieldValues.h"
+#include "core/NumberText.h"
 
 namespace
 {
@@ -12,9 +13,7 @@ bool asksVictoreen(const QString &isVic)
 {
     if (isVic.isEmpty() || isVic.toUpper() == QLatin1String("VIC"))
         return true;
-    bool ok = false;
-    const int v = isVic.toInt(&ok, 10);
-    return ok && v > 0;
+    return NumberText::intOf(isVic) > 0;
 }
 } // namespace
 
