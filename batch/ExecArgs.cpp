@@ -1,4 +1,5 @@
 #include "batch/ExecArgs.h"
+#include "core/NumberText.h"
 #include <QDebug>
 #include <QDir>
 #include <cmath>
@@ -7,17 +8,12 @@ namespace ExecArgs {
 
 int toInt(const QString &arg)
 {
-    bool ok = false;
-    const int v = arg.toInt(&ok, 10);
-    return ok ? v : 0;
+    return NumberText::intOf(arg);
 }
 
 double toNumber(const QString &arg)
 {
-    bool ok = false;
-    const double v = arg.toDouble(&ok);
-    if (!ok)
-        return 0;
+    const double v = NumberText::doubleOf(arg);
     if (!std::isfinite(v)) {
         qDebug() << "batch argument" << arg << "is not a finite number; 0 is used";
         return 0;

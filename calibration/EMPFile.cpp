@@ -2,6 +2,7 @@
 #include "analysis/Analyzed2DRes.h"
 #include "core/Globals.h"
 #include "core/SafeSave.h"
+#include "core/NumberText.h"
 #include "core/TextItems.h"
 #include <QDateTime>
 #include <QDebug>
@@ -37,15 +38,11 @@ QString firstItemAfter(const QString &line, const QString &key)
 }
 int intAfter(const QString &line, const QString &key)
 {
-    bool ok = false;
-    const int v = firstItemAfter(line, key).toInt(&ok, 10);
-    return ok ? v : 0;
+    return NumberText::intOf(firstItemAfter(line, key));
 }
 double doubleAfter(const QString &line, const QString &key)
 {
-    bool ok = false;
-    const double v = firstItemAfter(line, key).toDouble(&ok);
-    return ok ? v : 0.0;
+    return NumberText::doubleOf(firstItemAfter(line, key));
 }
 QString num(double v)
 {

@@ -1,4 +1,5 @@
 #include "core/StyleSheets.h"
+#include "core/NumberText.h"
 #include <QRegularExpression>
 
 namespace
@@ -23,11 +24,8 @@ QList<int> backgroundRgb(const QString &sheet)
     static const QRegularExpression ws(QStringLiteral("\\s+"));
     const QStringList items = inner.simplified().split(ws);
     QList<int> v;
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const int x = items.value(i).toInt(&ok, 10);
-        v << (ok ? x : 0);
-    }
+    for (int i = 0; i < 3; ++i)
+        v << NumberText::intOf(items.value(i));
     return v;
 }
 

@@ -1,23 +1,13 @@
 #include "core/VictoreenTable.h"
+#include "core/NumberText.h"
 #include <QDebug>
 #include <QFile>
-#include <cmath>
 #include <cstring>
 
 VictoreenRow VictoreenTable[VictoreenTableRows] = {};
 
 const QStringList EdgeNames = {QStringLiteral("K"), QStringLiteral("LI"), QStringLiteral("LII"),
                                QStringLiteral("LIII")};
-
-namespace
-{
-double numberOf(const QStringList &items, int i)
-{
-    bool ok = false;
-    const double v = items.value(i).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-} // namespace
 
 double clampNonNegative(double x)
 {
@@ -45,18 +35,16 @@ bool loadVictoreenTable()
             break;
         }
         VictoreenRow &r = VictoreenTable[row++];
-        bool ok = false;
-        const int z = items.value(1).toInt(&ok, 10);
-        r.atomicNumber = ok ? z : 0;
-        r.edgeKeV[0] = numberOf(items, 2);
+        r.atomicNumber = NumberText::intOf(items.value(1));
+        r.edgeKeV[0] = NumberText::finiteOf(items.value(2));
         static const int edgeCols[4] = {6, 10, 14, 18};
         static const int cCols[5] = {4, 8, 12, 16, 19};
         static const int dCols[5] = {5, 9, 13, 17, 20};
         for (int k = 0; k < 4; ++k)
-            r.edgeKeV[k + 1] = clampNonNegative(numberOf(items, edgeCols[k]));
+            r.edgeKeV[k + 1] = clampNonNegative(NumberText::finiteOf(items.value(edgeCols[k])));
         for (int k = 0; k < 5; ++k) {
-            r.victoreenC[k] = clampNonNegative(numberOf(items, cCols[k]));
-            r.victoreenD[k] = clampNonNegative(numberOf(items, dCols[k]));
+            r.victoreenC[k] = clampNonNegative(NumberText::finiteOf(items.value(cCols[k])));
+            r.victoreenD[k] = clampNonNegative(NumberText::finiteOf(items.value(dCols[k])));
         }
     }
     return true;

@@ -1,5 +1,6 @@
 // Energy reference files and file names: any bytes must be read without a crash, and no
 // energy may come out as NaN or infinity.
+#include "core/NumberText.h"
 #include "fuzz/FuzzSupport.h"
 #include "imaging/FileEnergy.h"
 #include <QTextStream>
@@ -32,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &p : patterns)
         checkFinite(FileEnergy::energyByName(text, p, 1000, 7));
     FileEnergy::CalcParams c;
-    c.start = FileEnergy::fieldDouble(text.left(12));
-    c.end = FileEnergy::fieldDouble(text.mid(12, 12));
-    c.num = FileEnergy::fieldInt(text.mid(24, 6));
+    c.start = NumberText::finiteOf(text.left(12));
+    c.end = NumberText::finiteOf(text.mid(12, 12));
+    c.num = NumberText::intOf(text.mid(24, 6));
     for (int unit = 0; unit < 4; ++unit) {
         c.unit = unit;
         for (bool even : {false, true}) {

@@ -1,5 +1,6 @@
 #include "imaging/FileEnergy.h"
 
+#include "core/NumberText.h"
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
@@ -87,7 +88,7 @@ double numberInName(const QString &name, const QString &pattern, int i)
     t.remove(QStringLiteral("KEV"));
     t.remove(QStringLiteral("EV"));
     t.remove(notNumber);
-    return fieldDouble(t);
+    return NumberText::finiteOf(t);
 }
 
 double energyByName(const QString &name, const QString &pattern, double factor, int i)
@@ -174,20 +175,6 @@ double deltaOf(double start, double end, int num)
         return 0;
     }
     return (end - start) / num;
-}
-
-double fieldDouble(const QString &text)
-{
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return (ok && std::isfinite(v)) ? v : 0;
-}
-
-int fieldInt(const QString &text)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    return ok ? v : 0;
 }
 
 QString fieldText(double v)

@@ -59,10 +59,6 @@ double endOf(double start, double delta, int num);
 // (end - start) / num; 0 when num is 0.
 double deltaOf(double start, double end, int num);
 
-// Field text as a number: 0 when not a number (nor finite).
-double fieldDouble(const QString &text);
-// Field text as a base-10 integer: 0 when not an integer.
-int fieldInt(const QString &text);
 // Numbers are shown with six significant digits.
 QString fieldText(double v);
 

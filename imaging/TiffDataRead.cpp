@@ -1,6 +1,7 @@
 // The three image readers of TiffData: TIFF through libtiff, raw "IM" and the text image.
 #include "imaging/TiffData.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/TextItems.h"
 #include <QDebug>
 #include <QFile>
@@ -181,16 +182,11 @@ quint64 TiffData::readIMHeader(const QString &fName)
     if (f.seek(64))
         comment = f.read(commentLen);
     f.close();
-    bool ok = false;
-    bytesPerPixel = qint16(headerValue(comment, QStringLiteral("BytesPerPixel="), ',',
-                                       QStringLiteral("2")).toInt(&ok));
-    if (!ok)
-        bytesPerPixel = 0;
+    bytesPerPixel = qint16(NumberText::intOf(headerValue(comment, QStringLiteral("BytesPerPixel="), ',',
+                                                         QStringLiteral("2"))));
     const QStringList et = headerValue(comment, QStringLiteral("ExposureTime="), ',',
                                        QStringLiteral("0.1")).simplified().split(QLatin1Char(' '));
-    double t = et.value(0).toDouble(&ok);
-    if (!ok || !std::isfinite(t))
-        t = 0;
+    double t = NumberText::finiteOf(et.value(0));
     const QString unit = et.value(1);
     if (unit == QLatin1String("us"))
         t *= 0.001;
@@ -274,10 +270,7 @@ int TiffData::readCTImgHeader(const QString &fName)
         rest = takeFirstItem(rest, key);
         rest = takeFirstItem(rest, item);
         takeFirstItem(rest, value);
-        bool ok = false;
-        double v = value.toDouble(&ok);
-        if (!ok)
-            v = 0;
+        const double v = NumberText::doubleOf(value);
         key = key.toUpper();
         if (key == QLatin1String("RANGE_X0"))
             x0 = v;

@@ -4,6 +4,7 @@
 #include "analysis/gui/Analyzer.h"
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/PeriodicTable.h"
 #include "core/SuggestElm.h"
 #include "core/VictoreenTable.h"
@@ -19,19 +20,6 @@
 #include <limits>
 
 namespace {
-// Whole-number field: 0 when not a base-10 int.
-int intOf(const QString &text)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    return ok ? v : 0;
-}
-double doubleOf(const QLineEdit *e)
-{
-    bool ok = false;
-    const double v = e->text().toDouble(&ok);
-    return ok ? v : 0.0;
-}
 // Half sizes beyond this would overflow 2|h|+1; without an image nothing is summed anyway.
 constexpr int MaxHalfSizeWithoutImage = 1 << 20;
 }
@@ -158,7 +146,7 @@ void Body::closeEvent(QCloseEvent *)
 
 void Body::readStarsConfig()
 {
-    useStars = intOf(AuxConfig.value("USE_STARS", "1")) == 1;
+    useStars = NumberText::intOf(AuxConfig.value("USE_STARS", "1")) == 1;
     const QString loopback = QHostAddress(QHostAddress::LocalHost).toString();
     const QString name = MainConfig.value("NAME_ON_STARS", "Quorvex");
     const QString keyFile = MainConfig.value("KEY_ON_STARS", "Quorvex.key");
@@ -176,7 +164,7 @@ void Body::setupXafsView()
     spectrumView = new XafsView(nullptr);
     spectrumView->setWindowTitle(tr("Spectrum at the position"));
     spectrumView->toStars_->setVisible(
-        intOf(MainConfig.value("SHOW_SEND_TO_STARS_ON_XAFS_VIEW", "0")) == 1);
+        NumberText::intOf(MainConfig.value("SHOW_SEND_TO_STARS_ON_XAFS_VIEW", "0")) == 1);
     connect(ShowXafsView, &QPushButton::clicked, spectrumView, &QWidget::show);
     connect(this, &Body::currentPosition, spectrumView, &XafsView::currentPosition);
     connect(spectrumView, &XafsView::sendXafsDataToStars, this, &Body::sendXafsDataToStars);
@@ -368,7 +356,7 @@ void Body::newElmSuggested()
 
 int Body::boundedBin(const QLineEdit *field, int imageSize) const
 {
-    const int v = intOf(field->text());
+    const int v = NumberText::intOf(field->text());
     const int bound = imageSize > 0 ? imageSize : MaxHalfSizeWithoutImage;
     if (v > bound)
         return bound;
@@ -381,14 +369,14 @@ int Body::boundedBin(const QLineEdit *field, int imageSize) const
 // Only the one int whose magnitude is no int is moved in by one.
 static int viewHalfSize(const QLineEdit *field)
 {
-    return std::max(intOf(field->text()), -std::numeric_limits<int>::max());
+    return std::max(NumberText::intOf(field->text()), -std::numeric_limits<int>::max());
 }
 int Body::viewBinW() const { return viewHalfSize(vHWidth_); }
 int Body::viewBinH() const { return viewHalfSize(vVWidth_); }
 int Body::analyzeBinW() const { return boundedBin(aHWidth_, imgW); }
 int Body::analyzeBinH() const { return boundedBin(aVWidth_, imgH); }
-double Body::suggestingEeV() const { return doubleOf(SuggestingEeV); }
-double Body::dPreE() const { return doubleOf(DPreE); }
-double Body::dPostS() const { return doubleOf(DPostS); }
-double Body::thJumpSigma() const { return doubleOf(ThJumpSigma); }
-double Body::darkExpTime() const { return doubleOf(DarkExpTime); }
+double Body::suggestingEeV() const { return NumberText::doubleOf(SuggestingEeV->text()); }
+double Body::dPreE() const { return NumberText::doubleOf(DPreE->text()); }
+double Body::dPostS() const { return NumberText::doubleOf(DPostS->text()); }
+double Body::thJumpSigma() const { return NumberText::doubleOf(ThJumpSigma->text()); }
+double Body::darkExpTime() const { return NumberText::doubleOf(DarkExpTime->text()); }

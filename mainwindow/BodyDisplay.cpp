@@ -1,3 +1,4 @@
+#include "core/NumberText.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
 #include "analysis/gui/Analyzer.h"
@@ -61,9 +62,7 @@ void Body::sliderMoved(int idx)
 
 void Body::newImageNo()
 {
-    bool ok = false;
-    const int no = ImgNo->text().trimmed().toInt(&ok, 10);
-    showData(ok ? no : 0);
+    showData(NumberText::intOfTrimmed(ImgNo->text()));
 }
 
 void Body::showData(int no)

@@ -1,3 +1,4 @@
+#include "core/NumberText.h"
 #include "core/TextItems.h"
 #include "imaging/TiffData.h"
 #include "analysis/gui/Analyzer.h"
@@ -23,18 +24,7 @@ int screenInt(double v)
 // Whole-number coordinate of a text, by truncation; 0 when it is not a number.
 int truncatedOf(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return 0;
-    return int(qBound(-2.0e9, v, 2.0e9));
-}
-
-int base10Of(const QString &text)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok, 10);
-    return ok ? v : 0;
+    return int(qBound(-2.0e9, NumberText::finiteOf(text), 2.0e9));
 }
 }
 
@@ -98,7 +88,7 @@ void Body::draw(QPainter *p)
         QString rest = takeFirstItem(PosSelect->itemText(i), tag);
         rest = takeFirstItem(rest, xs);
         takeFirstItem(rest, ys);
-        const int x = base10Of(xs), y = base10Of(ys);
+        const int x = NumberText::intOfTrimmed(xs), y = NumberText::intOfTrimmed(ys);
         p->drawRect(rect(double(x) - W, double(y) - H, 2.0 * W + 1, 2.0 * H + 1));
         QRectF box(screenInt(c.toScreenX(x)) - 1000, screenInt(c.toScreenY(y)) + screenInt(c.toScreenLengthY(H)),
                    2000, 15);
@@ -157,8 +147,8 @@ bool Body::moveCurrentPoint(const QString &xs, const QString &ys, bool asDouble)
 {
     if (i1Frames.isEmpty())
         return false;
-    const int x = asDouble ? truncatedOf(xs) : base10Of(xs);
-    const int y = asDouble ? truncatedOf(ys) : base10Of(ys);
+    const int x = asDouble ? truncatedOf(xs) : NumberText::intOfTrimmed(xs);
+    const int y = asDouble ? truncatedOf(ys) : NumberText::intOfTrimmed(ys);
     const TiffData *first = i1Frames.first();
     if (x >= 0 && x < first->width)
         curX = x;

@@ -1,3 +1,4 @@
+#include "core/NumberText.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
 #include "mainwindow/Body.h"
@@ -223,9 +224,7 @@ void Body::clearDark()
 // is tinted and the counts are taken as they are.
 bool Body::checkDarkExpTime()
 {
-    bool ok = false;
-    const double v = DarkExpTime->text().toDouble(&ok);
-    const bool usable = ok && std::isfinite(v) && v > 0;
+    const bool usable = NumberText::finiteOf(DarkExpTime->text()) > 0;
     DarkExpTime->setStyleSheet(usable ? QString() : QStringLiteral("background-color: rgb(255, 192, 192);"));
     return usable;
 }

@@ -1,17 +1,9 @@
 #include "mainwindow/Startup.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/ParamStore.h"
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-int intOf(const QString &text)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    return ok ? v : 0;
-}
-}
 
 QString startupConfigPath(const ParamStore &store, const QString &programDir)
 {
@@ -36,9 +28,9 @@ StartupOptions applyStartupKeys(const ParamStore &store)
     if (store.containsExact("-br"))
         BatchRoot = store.exactValue("-br");
     ShowAnalyzer2Button =
-        intOf(store.exactValue("ShowAnalyzer2Button", ShowAnalyzer2Button ? "1" : "0")) == 1;
+        NumberText::intOf(store.exactValue("ShowAnalyzer2Button", ShowAnalyzer2Button ? "1" : "0")) == 1;
     if (store.containsExact("-showA2B"))
-        ShowAnalyzer2Button = intOf(store.exactValue("-showA2B")) == 1;
+        ShowAnalyzer2Button = NumberText::intOf(store.exactValue("-showA2B")) == 1;
 
     StartupOptions opt;
     opt.noTranslation = store.containsExact("-e");

@@ -1,12 +1,12 @@
 #include "network/Client.h"
 #include "core/ConfigParams.h"
+#include "core/NumberText.h"
 #include "network/StarsWire.h"
 #include <QHostAddress>
 
 Client::Client(QObject *parent) : QObject(parent)
 {
-    bool ok = false;
-    useTcp = AuxConfig.value("USE_TCP", "1").toInt(&ok, 10) == 1 && ok;
+    useTcp = NumberText::intOf(AuxConfig.value("USE_TCP", "1")) == 1;
     host = AuxConfig.value("TcpTarget_IP", QHostAddress(QHostAddress::LocalHost).toString());
     port = StarsWire::portOf(AuxConfig.value("TcpTarget_PORT", "6077"));
     connect(&socket, &QTcpSocket::readyRead, this, &Client::readData);

@@ -1,4 +1,5 @@
 #include "network/StarsWire.h"
+#include "core/NumberText.h"
 #include <QFile>
 #include <QTextStream>
 
@@ -15,9 +16,8 @@ QString line(const QString &node, const QString &ch, const QString &to, const QS
 
 int keyIndex(const QString &challenge, int keyCount)
 {
-    bool ok = false;
-    const qint64 n = challenge.trimmed().toInt(&ok, 10);
-    if (!ok || keyCount <= 0)
+    const qint64 n = NumberText::intOfTrimmed(challenge);
+    if (keyCount <= 0)
         return 0;
     const qint64 k = keyCount;
     return int(((n % k) + k) % k);
@@ -25,9 +25,8 @@ int keyIndex(const QString &challenge, int keyCount)
 
 quint16 portOf(const QString &text)
 {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok, 10);
-    return ok && v >= 0 && v <= 65535 ? quint16(v) : quint16(0);
+    const int v = NumberText::intOfTrimmed(text);
+    return v >= 0 && v <= 65535 ? quint16(v) : quint16(0);
 }
 
 bool readHistory(const QString &path, QString &host, QString &port)

@@ -1,24 +1,15 @@
 #include "network/TcpServer.h"
 #include "core/ConfigParams.h"
+#include "core/NumberText.h"
 #include "network/TcpSocket.h"
 #include <QDebug>
 #include <QHostAddress>
 #include <QTcpSocket>
 
-namespace
-{
-int intOf(const QString &text)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    return ok ? v : 0;
-}
-} // namespace
-
 TcpServer::TcpServer(QObject *parent) : QObject(parent)
 {
-    useServer = intOf(AuxConfig.value(QStringLiteral("USE_SERVER"), QStringLiteral("1"))) == 1;
-    port = intOf(AuxConfig.value(QStringLiteral("TcpServer_PORT"), QStringLiteral("6078")));
+    useServer = NumberText::intOf(AuxConfig.value(QStringLiteral("USE_SERVER"), QStringLiteral("1"))) == 1;
+    port = NumberText::intOf(AuxConfig.value(QStringLiteral("TcpServer_PORT"), QStringLiteral("6078")));
     if (port < 0 || port > 65535)
         port = 0;
     connect(&server, &QTcpServer::newConnection, this, &TcpServer::newConnection);

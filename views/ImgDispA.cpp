@@ -1,6 +1,7 @@
 #include "views/ImgDispA.h"
 #include "analysis/Analyzed2DRes.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/TextItems.h"
 #include "imaging/TiffData.h"
 #include "views/ColorBar.h"
@@ -338,10 +339,7 @@ bool PointMask::loadPointMask(const QString &fileName, int mode)
         rest = takeFirstItem(rest, sy);
         takeFirstItem(rest, sv);
         const int x = sx.toInt(), y = sy.toInt();
-        bool ok = false;
-        double v = sv.toDouble(&ok);
-        if (!ok)
-            v = 0;
+        const double v = NumberText::doubleOf(sv);
         if (x < 0 || x >= width || y < 0 || y >= height
             || qint64(bits.size()) < cells(width, height))
             continue;   // outside the mask

@@ -1,4 +1,5 @@
 #include "views/StatsMath.h"
+#include "core/NumberText.h"
 #include <cmath>
 
 namespace StatsMath {
@@ -41,9 +42,8 @@ int binIndex(double v, double minValue, double binWidth, int binCount)
 
 int parseBins(const QString &text)
 {
-    bool ok = false;
-    const int b = text.toInt(&ok, 10);
-    if (!ok || b <= 0)
+    const int b = NumberText::intOf(text);
+    if (b <= 0)
         return 100;
     if (b > MaxBins) {
         qWarning("Stats: %d bins is more than %d, using 100", b, MaxBins);

@@ -1,16 +1,6 @@
 #include "analysis/gui/Analyzer2.h"
+#include "core/NumberText.h"
 #include <QDebug>
-#include <cmath>
-
-namespace
-{
-double finiteOf(const QLineEdit *e)
-{
-    bool ok = false;
-    const double v = e->text().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-} // namespace
 
 Analyzer2::Analyzer2(QWidget *parent) : QFrame(parent)
 {
@@ -22,19 +12,17 @@ Analyzer2::Analyzer2(QWidget *parent) : QFrame(parent)
 
 double Analyzer2::darkTh() const
 {
-    return finiteOf(DarkTh);
+    return NumberText::finiteOf(DarkTh->text());
 }
 
 double Analyzer2::histgMax() const
 {
-    return finiteOf(HistgMax);
+    return NumberText::finiteOf(HistgMax->text());
 }
 
 int Analyzer2::histgBins() const
 {
-    bool ok = false;
-    const int v = HistgBins->text().toInt(&ok, 10);
-    return ok ? v : 0;
+    return NumberText::intOf(HistgBins->text());
 }
 
 void Analyzer2::doCollectQInfo(const AnalyzeCond &)

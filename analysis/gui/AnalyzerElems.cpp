@@ -1,6 +1,7 @@
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/ElemCtrl.h"
 #include "analysis/gui/FieldValues.h"
+#include "core/NumberText.h"
 #include "core/PeriodicTable.h"
 #include "core/VictoreenTable.h"
 #include "views/XafsView.h"
@@ -195,10 +196,7 @@ ElemCtrl *Analyzer::elemRowByNameOrIndex(const QString &nameOrIndex) const
     for (ElemCtrl *e : elemRows)
         if (e->Name->text() == nameOrIndex)
             return e;
-    bool ok = false;
-    int i = nameOrIndex.toInt(&ok, 10);
-    if (!ok)
-        i = 0;
+    const int i = NumberText::intOf(nameOrIndex);
     return (i >= 0 && i < elemRows.size()) ? elemRows[i] : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/gui/Analyzer.h"
 #include "calibration/gui/SumUpCtrl.h"
+#include "core/NumberText.h"
 #include "core/TextItems.h"
 #include "mainwindow/Body.h"
 #include "views/ImgDispA.h"
@@ -59,11 +60,8 @@ void Body::deglitch()
     Analyzed2DRes *m = analyzer->currentMap();
     if (!m)
         return;
-    bool ok = false;
-    const double f = DeGlitchFactor->text().toDouble(&ok);
-    m->deglitchFactor = ok ? f : 0;
-    const double r = DeGlitchRatio->text().toDouble(&ok);
-    m->deglitchRatio = ok ? r : 0;
+    m->deglitchFactor = NumberText::doubleOf(DeGlitchFactor->text());
+    m->deglitchRatio = NumberText::doubleOf(DeGlitchRatio->text());
     m->selectProcImg(true);
     m->genImg();
     m->deglitch();

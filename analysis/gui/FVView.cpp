@@ -1,6 +1,7 @@
 #include "analysis/gui/FVView.h"
 #include "analysis/FVMaps.h"
 #include <QDir>
+#include "core/NumberText.h"
 #include <QPainter>
 
 FVView::FVView(QWidget *parent) : QFrame(parent)
@@ -12,9 +13,7 @@ FVView::FVView(QWidget *parent) : QFrame(parent)
 
 int FVView::kernelHalfWidth() const
 {
-    bool ok = false;
-    const int h = kernelHW_->text().toInt(&ok, 10);
-    return ok ? h : 0;
+    return NumberText::intOf(kernelHW_->text());
 }
 
 double FVView::borderValue() const

@@ -1,7 +1,7 @@
 #pragma once
+#include "core/NumberText.h"
 #include <QLineEdit>
 #include <QString>
-#include <cmath>
 
 // How the analysis panels read and write their number fields.
 namespace FieldValues
@@ -10,9 +10,7 @@ namespace FieldValues
 // they never reach a map, a colour scale or an analysis.
 inline double number(const QString &text)
 {
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return (ok && std::isfinite(v)) ? v : 0.0;
+    return NumberText::finiteOf(text);
 }
 inline double number(const QLineEdit *e)
 {

@@ -1,6 +1,7 @@
 #include "analysis/gui/LCFReference.h"
 #include "analysis/gui/FieldValues.h"
 #include <QDebug>
+#include "core/NumberText.h"
 
 namespace
 {
@@ -13,9 +14,7 @@ bool asksVictoreen(const QString &isVic)
 {
     if (isVic.isEmpty() || isVic.toUpper() == QLatin1String("VIC"))
         return true;
-    bool ok = false;
-    const int v = isVic.toInt(&ok, 10);
-    return ok && v > 0;
+    return NumberText::intOf(isVic) > 0;
 }
 } // namespace
 

@@ -1,22 +1,10 @@
 #include "calibration/gui/CalibCtrl.h"
+#include "core/NumberText.h"
 #include "imaging/gui/EShiftMapDialog.h"
 #include <QDebug>
 
 namespace
 {
-double doubleOf(const QLineEdit *e)
-{
-    bool ok = false;
-    const double v = e->text().toDouble(&ok);
-    return ok ? v : 0.0;
-}
-int intOf(const QLineEdit *e)
-{
-    bool ok = false;
-    const int v = e->text().toInt(&ok, 10);
-    return ok ? v : 0;
-}
-
 // Monochromator crystals and their lattice spacings [Å].
 const struct {
     const char *name;
@@ -56,23 +44,23 @@ CalibCtrl::~CalibCtrl() = default;
 
 int CalibCtrl::xOffset() const
 {
-    return intOf(XOffset);
+    return NumberText::intOf(XOffset->text());
 }
 int CalibCtrl::yOffset() const
 {
-    return intOf(YOffset);
+    return NumberText::intOf(YOffset->text());
 }
 double CalibCtrl::initialERange() const
 {
-    return doubleOf(DEw);
+    return NumberText::doubleOf(DEw->text());
 }
 double CalibCtrl::eStep() const
 {
-    return doubleOf(DEs);
+    return NumberText::doubleOf(DEs->text());
 }
 double CalibCtrl::minEStep() const
 {
-    return doubleOf(MinDEs);
+    return NumberText::doubleOf(MinDEs->text());
 }
 double CalibCtrl::crystalSpacing() const
 {
@@ -80,7 +68,7 @@ double CalibCtrl::crystalSpacing() const
 }
 double CalibCtrl::edgeEV() const
 {
-    return doubleOf(EdgeEeV);
+    return NumberText::doubleOf(EdgeEeV->text());
 }
 
 void CalibCtrl::loadStd(const QString &fname)

@@ -1,4 +1,5 @@
 #include "calibration/gui/ImgProc.h"
+#include "core/NumberText.h"
 #include "imaging/TiffData.h"
 #include <QDebug>
 #include <algorithm>
@@ -6,18 +7,6 @@
 
 namespace
 {
-double doubleOf(const QLineEdit *e)
-{
-    bool ok = false;
-    const double v = e->text().toDouble(&ok);
-    return ok ? v : 0.0;
-}
-qint64 intOf(const QLineEdit *e)
-{
-    bool ok = false;
-    const int v = e->text().toInt(&ok, 10);
-    return ok ? v : 0;
-}
 // Trial shifts are ints on the way to the frame; a step past the end stays at the end.
 int boundedInt(qint64 v)
 {
@@ -34,7 +23,7 @@ ImgProc::ImgProc(QWidget *parent) : QFrame(parent)
     setupUi(this);
     CBar->format = QImage::Format_RGB888;
     CBar->paintCBar();
-    normScolarP = doubleOf(NormScolarP);
+    normScolarP = NumberText::doubleOf(NormScolarP->text());
 
     connect(CBar, &ColorBar::cBarUpdating, this, &ImgProc::drawOnImage);
     connect(BinThVSlider, &QSlider::sliderMoved, this, &ImgProc::movedBinThVSlider);
@@ -89,8 +78,9 @@ void ImgProc::edgeDetect()
 
 void ImgProc::newBinThV()
 {
-    const double th =
-        ImageAlign::thresholdOfSlider(BinThVSlider->sliderPosition(), doubleOf(MinEdgeV), doubleOf(MaxEdgeV));
+    const double th = ImageAlign::thresholdOfSlider(BinThVSlider->sliderPosition(),
+                                                    NumberText::doubleOf(MinEdgeV->text()),
+                                                    NumberText::doubleOf(MaxEdgeV->text()));
     BinThV->setText(numberText(th));
     binarize();
     drawOnImage();
@@ -99,7 +89,9 @@ void ImgProc::newBinThV()
 void ImgProc::setBinThV()
 {
     BinThVSlider->setValue(
-        ImageAlign::sliderOfThreshold(doubleOf(BinThV), doubleOf(MinEdgeV), doubleOf(MaxEdgeV)));
+        ImageAlign::sliderOfThreshold(NumberText::doubleOf(BinThV->text()),
+                                      NumberText::doubleOf(MinEdgeV->text()),
+                                      NumberText::doubleOf(MaxEdgeV->text())));
     binarize();
     drawOnImage();
 }
@@ -108,7 +100,7 @@ void ImgProc::binarize()
 {
     if (!data || !edge)
         return;
-    bin = std::make_unique<ProcImage>(ImageAlign::binaryImage(*edge, doubleOf(BinThV)));
+    bin = std::make_unique<ProcImage>(ImageAlign::binaryImage(*edge, NumberText::doubleOf(BinThV->text())));
 }
 
 void ImgProc::setRefBin()
@@ -141,7 +133,7 @@ bool ImgProc::comparable() const
 
 ImageAlign::Shift ImgProc::trialShift() const
 {
-    return {intOf(ShiftX), intOf(ShiftY)};
+    return {NumberText::intOf(ShiftX->text()), NumberText::intOf(ShiftY->text())};
 }
 
 void ImgProc::setTrialShift(ImageAlign::Shift s)

@@ -1,14 +1,5 @@
 #include "calibration/gui/SaveDataCfg.h"
-
-namespace
-{
-double numberOf(const QLineEdit *e)
-{
-    bool ok = false;
-    const double v = e->text().toDouble(&ok);
-    return ok ? v : 0.0;
-}
-} // namespace
+#include "core/NumberText.h"
 
 SaveDataCfg::SaveDataCfg(QWidget *parent) : QFrame(parent)
 {
@@ -25,11 +16,11 @@ SaveDataCfg::SaveDataCfg(QWidget *parent) : QFrame(parent)
 
 double SaveDataCfg::saveTiffScaleMin() const
 {
-    return numberOf(TiffScaleMin);
+    return NumberText::doubleOf(TiffScaleMin->text());
 }
 double SaveDataCfg::saveTiffScaleMax() const
 {
-    return numberOf(TiffScaleMax);
+    return NumberText::doubleOf(TiffScaleMax->text());
 }
 
 void SaveDataCfg::setSaveTiffScaleMin(double min)

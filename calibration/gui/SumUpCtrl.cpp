@@ -1,14 +1,5 @@
 #include "calibration/gui/SumUpCtrl.h"
-
-namespace
-{
-int intOf(const QLineEdit *e)
-{
-    bool ok = false;
-    const int v = e->text().toInt(&ok, 10);
-    return ok ? v : 0;
-}
-} // namespace
+#include "core/NumberText.h"
 
 SumUpCtrl::SumUpCtrl(QWidget *parent) : QFrame(parent)
 {
@@ -19,12 +10,12 @@ SumUpCtrl::SumUpCtrl(QWidget *parent) : QFrame(parent)
 
 int SumUpCtrl::sumUpFrom() const
 {
-    return intOf(SumUpFrom);
+    return NumberText::intOf(SumUpFrom->text());
 }
 
 int SumUpCtrl::sumUpTo() const
 {
-    return intOf(SumUpTo);
+    return NumberText::intOf(SumUpTo->text());
 }
 
 QString SumUpCtrl::rangeLabel(const SumUpRange &r)

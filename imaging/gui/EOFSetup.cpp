@@ -1,5 +1,6 @@
 #include "imaging/gui/EOFSetup.h"
 
+#include "core/NumberText.h"
 #include "imaging/FileEnergy.h"
 #include "imaging/gui/_FileDialog.h"
 
@@ -28,11 +29,11 @@ EOFSetup::~EOFSetup()
     delete refFileDialog;
 }
 
-double EOFSetup::start() const { return fieldDouble(Start->text()); }
-double EOFSetup::delta() const { return fieldDouble(Delta->text()); }
-double EOFSetup::end() const { return fieldDouble(End->text()); }
-double EOFSetup::nameFactor() const { return fieldDouble(Factor->text()); }
-int EOFSetup::numOfPoints() const { return fieldInt(NumOfPoints->text()); }
+double EOFSetup::start() const { return NumberText::finiteOf(Start->text()); }
+double EOFSetup::delta() const { return NumberText::finiteOf(Delta->text()); }
+double EOFSetup::end() const { return NumberText::finiteOf(End->text()); }
+double EOFSetup::nameFactor() const { return NumberText::finiteOf(Factor->text()); }
+int EOFSetup::numOfPoints() const { return NumberText::intOf(NumOfPoints->text()); }
 
 double EOFSetup::energyOfFile(const QString &name, int i, int total) const
 {

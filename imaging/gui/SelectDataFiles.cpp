@@ -1,5 +1,6 @@
 #include "imaging/gui/SelectDataFiles.h"
 
+#include "core/NumberText.h"
 #include "imaging/FileEnergy.h"
 #include "imaging/gui/EOFSetup.h"
 #include "imaging/gui/SelectImgDialog.h"
@@ -44,25 +45,25 @@ double SelectDataFiles::addFile(const QString &name, int fileNo, int totalFiles)
 
 int SelectDataFiles::skip() const
 {
-    const int v = FileEnergy::fieldInt(Skip->text());
+    const int v = NumberText::intOf(Skip->text());
     return v < 1 ? 1 : v;
 }
 
 int SelectDataFiles::cutFirst() const
 {
-    const int v = FileEnergy::fieldInt(CutFirst->text());
+    const int v = NumberText::intOf(CutFirst->text());
     return v < 0 ? 0 : v;
 }
 
 int SelectDataFiles::cutLast() const
 {
-    const int v = FileEnergy::fieldInt(CutLast->text());
+    const int v = NumberText::intOf(CutLast->text());
     return v < 0 ? 0 : v;
 }
 
 double SelectDataFiles::expTimeMS() const
 {
-    return FileEnergy::fieldDouble(ExpTime->text());
+    return NumberText::finiteOf(ExpTime->text());
 }
 
 LoadRequest SelectDataFiles::loadRequest(const QStringList &files, EX_CMD_ID id)

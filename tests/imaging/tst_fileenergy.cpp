@@ -1,4 +1,5 @@
 #include <QtTest>
+#include "core/NumberText.h"
 #include "imaging/FileEnergy.h"
 #include "support/TestSupport.h"
 #include <cmath>
@@ -97,7 +98,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(double, value);
-        QCOMPARE(fieldDouble(text), value);
+        QCOMPARE(NumberText::finiteOf(text), value);
     }
 
     void byName_data()
