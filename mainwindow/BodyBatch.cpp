@@ -21,6 +21,12 @@ void Body::setupBatch()
     connect(BatchCtrlB, SIGNAL(clicked()), batchCtrl, SLOT(show()));
     connect(batchDispatcher, SIGNAL(execCmdSig( CmdLine, bool )), this, SLOT(execCmdSlot( CmdLine, bool )));
     connect(this, &Body::finishBatchExec, batchDispatcher, &BatchDispatcher::finishBatchExec);
+    connect(batchDispatcher, &BatchDispatcher::lineFailed, this, &Body::noteBatchFailure);
+}
+
+void Body::noteBatchFailure(const QString &failedLine)
+{
+    failures.note(failedLine);
 }
 
 // Ends the batch thread before its dispatcher goes; the dispatcher returns to its event loop

@@ -7,7 +7,8 @@ namespace ProgramRun {
 struct Result {
     bool finished = false;
     int exitCode = -1;  // -1 also when it crashed or was killed
-    QString output;     // standard output and error, merged
+    QString output;     // standard output, then standard error
+    QString errors;     // standard error alone
 };
 
 // The program named by QUORVEX_BIN; empty when that is unset or names no file.
