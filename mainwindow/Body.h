@@ -70,6 +70,11 @@ public:
     BatchCtrl *batchEditor() const { return batchCtrl; }
     // The failed batch lines of this run, for the exit status.
     const BatchFailures &batchFailures() const { return failures; }
+
+    // The window fits a 1280 x 1024 screen with a title bar of up to TitleBarAllowance lines
+    // and a 40-line panel.
+    static constexpr int TitleBarAllowance = 32;
+    static constexpr int ImageViewMinHeight = 520;
     Stats &statistics() { return stats; }
     XafsView *cursorSpectrumView() const { return spectrumView; }
     XafsView &backgroundView() { return bgView; }
@@ -336,6 +341,7 @@ private:
     void stopLoaders();
     bool takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
     void fitWindowToTexts();
+    void fitIntoScreen();
 
     // Analysis panel
     void setupAnalyzer();
