@@ -3,10 +3,8 @@
 #include "core/Globals.h"
 #include "imaging/gui/XafsFileSelect.h"
 #include "mainwindow/Body.h"
-#include "support/ProgramRun.h"
 #include "support/TestScreen.h"
 #include "support/TextFit.h"
-#include <QTranslator>
 #include <QtTest>
 
 // The analysis panel as it first opens from the main window, in English and in Japanese:
@@ -75,18 +73,15 @@ class TestAnalyzerLayout : public QObject
   private slots:
     void initTestCase() { initGlobals(); }
 
-    void english() { checkPanel("English"); }
-
-    void japanese()
+    void panel_data() { TextFit::addLanguages(); }
+    void panel()
     {
-        const QString bin = ProgramRun::programPath();
-        if (bin.isEmpty())
+        QFETCH(QString, language);
+        const TextFit::Language texts(language);
+        if (!texts.available())
             QSKIP("QUORVEX_BIN does not name the program");
-        QTranslator t;
-        QVERIFY(t.load(QFileInfo(bin).dir().filePath("Quorvex_ja_JP.qm")));
-        QCoreApplication::installTranslator(&t);
-        checkPanel("Japanese");
-        QCoreApplication::removeTranslator(&t);
+        QVERIFY(texts.ready());
+        checkPanel(qPrintable(language));
     }
 };
 

@@ -2,7 +2,6 @@
 #include "core/TextItems.h"
 #include "imaging/gui/SelectDataFiles.h"
 #include "mainwindow/Body.h"
-#include "support/ProgramRun.h"
 #include "support/TestScreen.h"
 #include "support/TextFit.h"
 #include "views/ColorBar.h"
@@ -10,7 +9,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QScreen>
-#include <QTranslator>
 #include <QtTest>
 
 // The main window as a new user first sees it, in English and in Japanese, on a 1280 x 1024
@@ -97,18 +95,15 @@ class TestBodyLayout : public QObject
   private slots:
     void initTestCase() { initGlobals(); }
 
-    void english() { checkWindow("English"); }
-
-    void japanese()
+    void window_data() { TextFit::addLanguages(); }
+    void window()
     {
-        const QString bin = ProgramRun::programPath();
-        if (bin.isEmpty())
+        QFETCH(QString, language);
+        const TextFit::Language texts(language);
+        if (!texts.available())
             QSKIP("QUORVEX_BIN does not name the program");
-        QTranslator t;
-        QVERIFY(t.load(QFileInfo(bin).dir().filePath("Quorvex_ja_JP.qm")));
-        QCoreApplication::installTranslator(&t);
-        checkWindow("Japanese");
-        QCoreApplication::removeTranslator(&t);
+        QVERIFY(texts.ready());
+        checkWindow(qPrintable(language));
     }
 
     // The colour bar's value labels stay inside its strip, long values too.

@@ -9,10 +9,12 @@ QString programPath()
     return bin.isEmpty() || !QFileInfo::exists(bin) ? QString() : bin;
 }
 
-Result run(const QString &bin, const QStringList &args, const QString &workDir, int timeoutMs)
+Result run(const QString &bin, const QStringList &args, const QString &workDir, int timeoutMs,
+           const QProcessEnvironment &env)
 {
     QProcess p;
     p.setWorkingDirectory(workDir);
+    p.setProcessEnvironment(env);
     p.start(bin, args);
     Result r;
     r.finished = p.waitForFinished(timeoutMs);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -15,5 +16,6 @@ struct Result {
 QString programPath();
 
 // Runs bin in workDir; a run that outlasts timeoutMs is killed and reported unfinished.
-Result run(const QString &bin, const QStringList &args, const QString &workDir, int timeoutMs);
+Result run(const QString &bin, const QStringList &args, const QString &workDir, int timeoutMs,
+           const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 }

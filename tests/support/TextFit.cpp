@@ -1,10 +1,15 @@
 #include "support/TextFit.h"
+#include "support/ProgramRun.h"
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTest>
 
 namespace TextFit
 {
@@ -55,5 +60,28 @@ QStringList cutTexts(const QWidget *root)
         }
     }
     return cut;
+}
+void addLanguages()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("English");
+    QTest::newRow("Japanese") << QStringLiteral("Japanese");
+}
+
+Language::Language(const QString &name)
+{
+    if (name == QLatin1String("English"))
+        return;
+    const QString bin = ProgramRun::programPath();
+    found = !bin.isEmpty();
+    ok = found && translator.load(QFileInfo(bin).dir().filePath(QStringLiteral("Quorvex_ja_JP.qm")));
+    if (ok)
+        installed = QCoreApplication::installTranslator(&translator);
+}
+
+Language::~Language()
+{
+    if (installed)
+        QCoreApplication::removeTranslator(&translator);
 }
 } // namespace TextFit

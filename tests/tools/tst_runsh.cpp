@@ -42,25 +42,13 @@ class TestRunSh : public QObject
         return QFile::link(program, t.root + "/build/quorvex");
     }
 
+    // The script named relative to the caller's folder, with the stand-in cmake first.
     static ProgramRun::Result runScript(const Tree &t, const QStringList &args)
     {
-        QProcess p;
-        p.setWorkingDirectory(t.caller);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PATH", t.stubs + ":" + env.value("PATH"));
         env.remove("QUORVEX_BUILD_DIR");
-        p.setProcessEnvironment(env);
-        p.start("bash", QStringList{"../repo/tools/run.sh"} + args);
-        ProgramRun::Result r;
-        r.finished = p.waitForFinished(60000);
-        if (!r.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.errors = QString::fromLocal8Bit(p.readAllStandardError());
-        r.output = QString::fromLocal8Bit(p.readAllStandardOutput()) + r.errors;
-        return r;
+        return ProgramRun::run("bash", QStringList{"../repo/tools/run.sh"} + args, t.caller, 60000, env);
     }
 
   private slots:
