@@ -182,11 +182,14 @@ Q_DECLARE_METATYPE(EX_CMD_ID)
 struct CtrlCmd {
     int id;
     QString word;
+    QString args = QString();
 };
 
 struct ExCmd {
     EX_CMD_ID id;
     QString word;
+    // The arguments a batch line gives after the word, for the command reference.
+    QString args = QString();
 };
 
 // Control-word ids; NotCtrlCmd stands for a word that is no control word.

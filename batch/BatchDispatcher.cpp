@@ -166,6 +166,7 @@ void BatchDispatcher::workLine()
                 // A mistyped word must leave a trace; the batch goes on.
                 qDebug() << "BatchDispatcher: unknown command" << cmd.simplified;
                 emit Log(QStringLiteral("Err: %1\n").arg(cmd.simplified));
+                emit lineFailed(cmd.simplified);
             }
         }
     }

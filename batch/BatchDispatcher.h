@@ -26,6 +26,8 @@ signals:
     void batchExecEndSig();
     // Once for every list handed over: when it has ended, or when Stop dropped it.
     void listDone(const QStringList &list);
+    // A line whose word is in neither table; the run's exit status counts it.
+    void lineFailed(const QString &line);
 
 public slots:
     void doDispatchCmds(const QStringList &cmdList);

@@ -11,10 +11,12 @@
 #include "imaging/gui/EOFSetup.h"
 #include "imaging/gui/_FileDialog.h"
 #include "imaging/TiffData.h"
+#include "views/FieldWidth.h"
 #include "views/WindowSettings.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QScreen>
 #include <QThread>
 #include <algorithm>
 #include <limits>
@@ -85,6 +87,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     execStartupBatch();
     // Hidden until its button is pressed; its own layout decides the size then.
     analyzer->resize(1, 1);
+    fitIntoScreen();
     // The only attempt to join the Stars network; its outcome arrives in the event loop.
     stars.connectToStars();
 }
@@ -283,7 +286,28 @@ void Body::fitWindowToTexts()
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         list->setMinimumContentsLength(1);
     }
+    // Number fields as wide as the widest value of their format at typical sizes: four
+    // significant digits, and a result map's value with four decimals.
+    FieldWidth::fit(Value, {QStringLiteral("-1.234e-05"), QStringLiteral("-1,234.5678")});
+    FieldWidth::fit(DMut, {QStringLiteral("-1.234e-05")});
+    FieldWidth::fit(SigmaPre, {QStringLiteral("1.234e-05")});
+    FieldWidth::fit(SigmaPost, {QStringLiteral("1.234e-05")});
+    // Their row sets the width of the window's right column: tight spacing keeps it narrow.
+    gridLayout_16->setHorizontalSpacing(2);
     frame_9->setMinimumWidth(frame_9->sizeHint().width());
+    // The image view gives way so that the window, with a title bar, fits a 1024-line screen
+    // that keeps a panel of 40 lines; it grows with the window.
+    dispA->setMinimumHeight(ImageViewMinHeight);
+}
+
+// Opens within the screen's free area, title bar included, wherever the minimum allows.
+void Body::fitIntoScreen()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QSize room = s->availableGeometry().size() - QSize(0, TitleBarAllowance);
+    resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 void Body::setupAnalyzer2()

@@ -4,6 +4,7 @@
 #include "analysis/FVStatistics.h"
 #include "analysis/RunEngine.h"
 #include "batch/BatchCmds.h"
+#include "batch/BatchFailures.h"
 #include "batch/CmdLine.h"
 #include "calibration/Savers.h"
 #include "calibration/gui/ImgProc.h"
@@ -67,6 +68,13 @@ public:
     int imageWidth() const { return imgW; }
     int imageHeight() const { return imgH; }
     BatchCtrl *batchEditor() const { return batchCtrl; }
+    // The failed batch lines of this run, for the exit status.
+    const BatchFailures &batchFailures() const { return failures; }
+
+    // The window fits a 1280 x 1024 screen with a title bar of up to TitleBarAllowance lines
+    // and a 40-line panel.
+    static constexpr int TitleBarAllowance = 32;
+    static constexpr int ImageViewMinHeight = 520;
     Stats &statistics() { return stats; }
     XafsView *cursorSpectrumView() const { return spectrumView; }
     XafsView &backgroundView() { return bgView; }
@@ -128,7 +136,7 @@ public:
     bool calibrating() const { return calibRunning; }
     const XafsSpectrum &calibStandard() const { return stdSpectrum; }
     // Writes map (only the energy-shift map is passed) as an energy-shift map file.
-    void saveEMap(const QString &fname, const Analyzed2DRes &map);
+    bool saveEMap(const QString &fname, const Analyzed2DRes &map);
     EMPHeader loadMapHeader(QTextStream &in);
     // End of calibration
 
@@ -206,15 +214,16 @@ public slots:
 
     // Savers
     void showSaveDataDialog();
-    void saveData(QString fname);
-    void saveDataAsText(QString fname, int ext);
-    void saveDataAsTiff(QString fname, int ext);
-    void saveDataAsTiff(QString fname, Analyzed2DRes *a2dr, bool asAnalyzed, bool isFixedScale, double min,
+    // Each saver says whether every file it was asked for was written.
+    bool saveData(QString fname);
+    bool saveDataAsText(QString fname, int ext);
+    bool saveDataAsTiff(QString fname, int ext);
+    bool saveDataAsTiff(QString fname, Analyzed2DRes *a2dr, bool asAnalyzed, bool isFixedScale, double min,
                         double max);
-    void saveImage(QString fname);
-    void saveImageInfo(QString fname);
-    void saveImageWNum(QString fname, QString num);
-    void saveAllImages(QString fname);
+    bool saveImage(QString fname);
+    bool saveImageInfo(QString fname);
+    bool saveImageWNum(QString fname, QString num);
+    bool saveAllImages(QString fname);
     void saveScreenAs(QString fname);
     void savedXafsData(QString fname);
     void saveEachSpectrum(QString fname);
@@ -247,7 +256,7 @@ public slots:
     void normalizeEShift();
     void newStdFile();
     void clearShiftMap();
-    void saveEMap(const QString &fname);
+    bool saveEMap(const QString &fname);
     void loadEMap(const QString &fname);
     // Reads an energy-shift map file into map (the energy-shift map or an analysis map).
     void loadMap(QString fname, Analyzed2DRes &map, EMPHeader &empH);
@@ -267,6 +276,7 @@ private slots:
     void loadedI1(TiffData *tiff, int fNo, int totalFiles, int generation);
     void loadedI0(TiffData *tiff, int fNo, int totalFiles, int generation);
     void execCmdSlot(CmdLine cmd, bool inRem);
+    void noteBatchFailure(const QString &failedLine);
     void selectedRangeInStats();
     void askedBatchExec(EX_CMD_ID id, QString params);
     void askedBatchExecRaw(QStringList cmds);
@@ -339,6 +349,7 @@ private:
     void stopLoaders();
     bool takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
     void fitWindowToTexts();
+    void fitIntoScreen();
 
     // Analysis panel
     void setupAnalyzer();
@@ -452,6 +463,7 @@ private:
     QThread *batchThread = nullptr;
     BatchDispatcher *batchDispatcher = nullptr;
     BatchCtrl *batchCtrl = nullptr;
+    BatchFailures failures;
     ImgProc imgProc;   // image alignment
     FFT fft;
     XafsFileSelect bgFileSelect;

@@ -22,6 +22,7 @@ void Body::setupBatch()
     connect(batchDispatcher, SIGNAL(execCmdSig( CmdLine, bool )), this, SLOT(execCmdSlot( CmdLine, bool )));
     connect(this, &Body::finishBatchExec, this, &Body::routeCompletion);
     connect(this, &Body::batchCmdFinished, batchDispatcher, &BatchDispatcher::finishBatchExec);
+    connect(batchDispatcher, &BatchDispatcher::lineFailed, this, &Body::noteBatchFailure);
 }
 
 void Body::workEnded(BatchWork w, int id)
@@ -39,6 +40,11 @@ void Body::routeCompletion(int id)
 {
     if (!endForNoCommand)
         emit batchCmdFinished(id);
+}
+
+void Body::noteBatchFailure(const QString &failedLine)
+{
+    failures.note(failedLine);
 }
 
 // Ends the batch thread before its dispatcher goes; the dispatcher returns to its event loop

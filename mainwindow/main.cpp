@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTranslator>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -20,10 +21,20 @@ int main(int argc, char **argv)
     if (MainConfig.readFile(configPath))
         AuxConfig.readFile(configPath);
     const StartupOptions options = applyStartupKeys(MainConfig);
+    // A batch to run that cannot be read would leave a headless run waiting for ever.
+    if (options.execBatch && !options.batchFile.isEmpty()) {
+        QString text, reason;
+        if (!BatchCtrl::readBatchFile(options.batchFile, text, reason)) {
+            std::fprintf(stderr, "Can't read batch file %s: %s\n", qPrintable(options.batchFile),
+                         qPrintable(reason));
+            return 2;
+        }
+    }
     if (!options.noTranslation && translator.load(":/Quorvex_ja_JP"))
         app.installTranslator(&translator);
 
     int result = 0;
+    QString failures;
     {
         Body body(nullptr);
         QObject::connect(&body, SIGNAL(finishing()), &app, SLOT(closeAllWindows()));
@@ -33,6 +44,12 @@ int main(int argc, char **argv)
         if (options.execBatch)
             body.batchEditor()->execBatchSlot();
         result = app.exec();
+        failures = body.batchFailures().summary();
+        if (result == 0)
+            result = body.batchFailures().exitStatus();
     }
+    // Last on the error output, after whatever the teardown said.
+    if (!failures.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(failures));
     return result;
 }

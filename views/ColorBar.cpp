@@ -75,13 +75,16 @@ void ColorBar::paintCBar()
     p.setPen(QColor(0, 255, 192));
     const QFont font;
     const int left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
-    QRectF top(BarW / 2.0, 50, 95, 20);
+    // Each label's box (centre, length along the bar, height across it) stays inside the
+    // strip with a small margin, so the fitted font never reaches past the bar's edges.
+    constexpr double Margin = 2, Across = BarW - 2 * Margin, Along = 92;
+    QRectF top(BarW / 2.0, 2 * Margin + Along / 2, Along, Across);
     drawText.drawRotatedText(&p, 90, top, font, left, 1, QString::number(maxValue, 'g', 6), 10, false, Qt::black);
-    QRectF bottom(BarW / 2.0, BarP - 50, 95, 20);
+    QRectF bottom(BarW / 2.0, BarP - 2 * Margin - Along / 2, Along, Across);
     drawText.drawRotatedText(&p, 90, bottom, font, right, 1, QString::number(minValue, 'g', 6), 10, false,
                              Qt::black);
     if (dragging) {
-        QRectF mid(BarW / 2.0, BarP / 2.0, 95, 20);
+        QRectF mid(BarW / 2.0, BarP / 2.0, Along, Across);
         const double v = (maxValue - minValue) * *activeCursor + minValue;
         drawText.drawRotatedText(&p, 90, mid, font, right, 1, QString::number(v, 'g', 6), 10, false, Qt::black);
     }

@@ -34,6 +34,17 @@ QRectF DrawText::drawTextInRect(QPainter *p, QRectF &rect, QFont font, int flags
             return measured;
         }
         f.setPointSizeF(size);
+        // Hinted glyphs are relatively wider at small sizes than at 10 points: shrink in
+        // steps until the text really fits (bounded, so odd fonts cannot make it spin).
+        p->setFont(f);
+        for (int i = 0; i < 20; ++i) {
+            const QRectF b = p->boundingRect(QRectF(0, 0, 5000, 5000), flags, text);
+            const double smaller = f.pointSizeF() * 0.95;
+            if ((b.width() <= rect.width() && b.height() <= rect.height()) || !usableSize(smaller))
+                break;
+            f.setPointSizeF(smaller);
+            p->setFont(f);
+        }
     }
     p->setFont(f);
     p->drawText(rect, flags, text);

@@ -51,9 +51,10 @@ void fitButtonsToTexts(QWidget *root)
         const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, b);
         const int frame = 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b);
         const int need = text.width() + margin + frame;
-        if (b->minimumWidth() < need && b->maximumWidth() >= need)
+        // A maximum below the text (set for a shorter English text) gives way: the text shows whole.
+        if (b->maximumWidth() < need)
+            b->setMaximumWidth(need);
+        if (b->minimumWidth() < need)
             b->setMinimumWidth(need);
-        else if (b->maximumWidth() < need)
-            b->setMinimumWidth(b->maximumWidth());
     }
 }

@@ -11,5 +11,6 @@ void applyStyleSheet(QWidget *w, const QString &sheet);
 
 // Lets every push button below root be as narrow as its text (the style's 80-pixel minimum
 // for text buttons made the main window wider than a 1280-pixel screen), and as wide as
-// its text where a fixed minimum was smaller. Call after the texts are set (translated).
+// its text where a fixed minimum or maximum was smaller. Call after the texts are set
+// (translated).
 void fitButtonsToTexts(QWidget *root);

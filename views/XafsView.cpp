@@ -187,7 +187,7 @@ void XafsView::toStars()
     emit sendXafsDataToStars(text);
 }
 
-void XafsView::saveData(QString fname)
+bool XafsView::saveData(QString fname)
 {
     const QString tag = XafsPlotMath::positionTag(ix, iy, hw, vw);
     const QString base = addFileNameTag(fname, tag, true);
@@ -208,6 +208,7 @@ void XafsView::saveData(QString fname)
     else
         qWarning().noquote() << "xafs view : not announced, not written:" << current;
     emit saveScreenAs(base);
+    return written;
 }
 
 // ---- drawing ----

@@ -72,7 +72,8 @@ public:
 
 public slots:
     void update();
-    void saveData(QString fname);
+    // Whether the current spectrum's file was written.
+    bool saveData(QString fname);
     void setNormalize(bool f) { Normalized->setChecked(f); }
     void setEnergyCorrection(bool f) { ECorrect->setChecked(f); }
     void toStars();

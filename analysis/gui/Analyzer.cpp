@@ -1,5 +1,7 @@
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/FieldValues.h"
+#include "views/FieldWidth.h"
+#include "views/WindowSettings.h"
 #include "analysis/gui/LCFReference.h"
 #include "views/XafsView.h"
 #include <QButtonGroup>
@@ -15,6 +17,10 @@ constexpr int InitialRefRows = 4;
 Analyzer::Analyzer(QWidget *parent) : QFrame(parent)
 {
     setupUi(this);
+    // The step's energy, width and energy step at their typical sizes.
+    FieldWidth::fit(DEdgeCWStepAt, {QStringLiteral("12345")});
+    FieldWidth::fit(DEdgeCWStepWeV, {QStringLiteral("300")});
+    FieldWidth::fit(DEdgeCWStepDEeV, {QStringLiteral("0.005")});
     analyzeProc = nullptr;
     spectrumView = nullptr;
     lastSElm = SuggestElm();
@@ -153,6 +159,7 @@ void Analyzer::addNewRef()
     lcfRefs.append(ref);
     const int n = int(lcfRefs.size());
     ref->XFS->Select->setText(tr("Select Ref%1").arg(n));
+    fitButtonsToTexts(ref);
     // The first two rows start in use.
     ref->XFS->setUse(n < 3);
     ref->changedUse(n < 3);

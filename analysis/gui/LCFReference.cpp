@@ -2,6 +2,7 @@
 #include "analysis/gui/FieldValues.h"
 #include <QDebug>
 #include "core/NumberText.h"
+#include "views/FieldWidth.h"
 
 namespace
 {
@@ -23,6 +24,10 @@ LCFReference::LCFReference(QWidget *parent) : QFrame(parent)
     setupUi(this);
     Show->setStyleSheet(QString::fromLatin1(ShowStyle));
     XFS->showUse(true);
+    // Room for a short file name and six significant digits, in either language.
+    FieldWidth::fit(XFS->Selected, {QStringLiteral("Cu-foil-K.dat")});
+    FieldWidth::fit(DMut, {QStringLiteral("-1.23457")});
+    FieldWidth::fit(MidE, {QStringLiteral("12345.6")});
     offsetInUse = true;
     editedDeltaE();
     fraction = 0;

@@ -92,27 +92,38 @@ void BatchCtrl::load(const QString &fname)
     setBatchFile(fname);
 }
 
-void BatchCtrl::setBatchFile(const QString &fname)
+bool BatchCtrl::readBatchFile(const QString &fname, QString &text, QString &reason)
 {
+    const QFileInfo info(fname);
     // Only regular files: a device such as /dev/zero or a pipe would never end.
-    if (!QFileInfo(fname).isFile()) {
-        qWarning() << "BatchCtrl: not a readable batch file" << fname;
-        return;
+    if (info.exists() && !info.isFile()) {
+        reason = QStringLiteral("Not a regular file");
+        return false;
     }
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning() << "BatchCtrl: cannot read" << fname << f.errorString();
-        return;
+        reason = f.errorString();
+        return false;
     }
     if (f.size() > MaxBatchFileSize) {
-        qWarning() << "BatchCtrl:" << fname << "is" << f.size() << "bytes, too large for a batch file";
-        return;
+        reason = QStringLiteral("%1 bytes, too large for a batch file").arg(f.size());
+        return false;
     }
     QTextStream in(&f);
-    QString text;
+    text.clear();
     QString l;
     while (in.readLineInto(&l))
         text += l + u'\n';
+    return true;
+}
+
+void BatchCtrl::setBatchFile(const QString &fname)
+{
+    QString text, reason;
+    if (!readBatchFile(fname, text, reason)) {
+        qWarning() << "BatchCtrl: not a readable batch file" << fname << reason;
+        return;
+    }
     BatchCmds->setPlainText(text);
 }
 

@@ -17,6 +17,9 @@ public:
     ~BatchCtrl() override;
 
     void setDispatcher(BatchDispatcher *d);
+    // The text of a batch file, each line ended by a line feed; false with the reason when
+    // it is no readable regular file of a sane size.
+    static bool readBatchFile(const QString &fname, QString &text, QString &reason);
     QStringList lastSentList() const { return lastList; }
 
 signals:

@@ -31,7 +31,8 @@ Body::CmdOutcome Body::execCalibCmd(EX_CMD_ID id, const CmdLine &cmd)
         clearShiftMap();
         break;
     case CALIB_SAVE_MAP:
-        saveEMap(a0);
+        if (!saveEMap(a0))
+            noteBatchFailure(cmd.simplified);
         break;
     case CALIB_TYPE:
         if (toInt(a0) == 1)

@@ -46,6 +46,7 @@ void Body::execCmdError(const CmdLine &cmd)
     const CmdLine wordOnly(cmd.word);
     if (!isCtrlCmd(wordOnly) && batchCtrl)
         batchCtrl->showCmdErr(cmd);
+    noteBatchFailure(cmd.simplified);
     emit finishBatchExec(NOT_EX_CMD);
 }
 

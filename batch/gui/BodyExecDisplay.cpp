@@ -115,7 +115,8 @@ Body::CmdOutcome Body::execViewCmd(EX_CMD_ID id, const CmdLine &cmd)
         break;
     case SAVE_SPECTRA:
         // A missing name is the empty text: the files are named by the position tag alone.
-        spectrumView->saveData(cmd.arg(0));
+        if (!spectrumView->saveData(cmd.arg(0)))
+            noteBatchFailure(cmd.simplified);
         break;
     case XAFS_VIEW_NORMALIZE:
         spectrumView->setNormalize(toSwitch(cmd.arg(0)));

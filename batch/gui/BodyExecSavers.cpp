@@ -5,26 +5,28 @@
 #include <QDebug>
 
 // Commands of the savers of images and data and of the save-configuration window. Each
-// completes at once with its own id, whether or not a file could be written.
+// completes at once with its own id, whether or not a file could be written; a file that
+// was not written counts against the run's exit status.
 Body::CmdOutcome Body::execSaverCmd(EX_CMD_ID id, const CmdLine &cmd)
 {
     using namespace ExecArgs;
     const QString a0 = cmd.arg(0);
+    bool written = true;
     switch (id) {
     case SAVE_IMAGE:
-        saveImage(a0);
+        written = saveImage(a0);
         break;
     case SAVE_IMAGE_W_NUM:
-        saveImageWNum(a0, cmd.arg(1));
+        written = saveImageWNum(a0, cmd.arg(1));
         break;
     case SAVE_ALL_IMAGES:
-        saveAllImages(a0);
+        written = saveAllImages(a0);
         break;
     case SAVE_DATA:
-        saveData(a0);
+        written = saveData(a0);
         break;
     case SAVE_DATA_AS_TIFF:
-        saveDataAsTiff(a0, shownReferenceRow());
+        written = saveDataAsTiff(a0, shownReferenceRow());
         break;
     case SAVEDATACFG_SHOW_WINDOW:
         saveDataCfg->show();
@@ -64,5 +66,7 @@ Body::CmdOutcome Body::execSaverCmd(EX_CMD_ID id, const CmdLine &cmd)
     default:
         return CmdOutcome::NoCase;
     }
+    if (!written)
+        noteBatchFailure(cmd.simplified);
     return CmdOutcome::Done;
 }

@@ -178,12 +178,12 @@ void Body::clearShiftMap()
     mapOrgX = mapOrgY = 0;
 }
 
-void Body::saveEMap(const QString &fname)
+bool Body::saveEMap(const QString &fname)
 {
-    saveEMap(fname, eShiftMap);
+    return saveEMap(fname, eShiftMap);
 }
 
-void Body::saveEMap(const QString &fname, const Analyzed2DRes &map)
+bool Body::saveEMap(const QString &fname, const Analyzed2DRes &map)
 {
     const QString path = replaceSuffix(fname, QStringLiteral("emp"), true, true);
     EMPFile::WriteInfo info;
@@ -192,8 +192,10 @@ void Body::saveEMap(const QString &fname, const Analyzed2DRes &map)
     info.xOffset = calibCtrl->xOffset();
     info.yOffset = calibCtrl->yOffset();
     info.stdFileName = calibCtrl->SelectStd->Selected->text();
-    if (EMPFile::write(path, map, info))
-        calibCtrl->EMPFileName->setText(fname);
+    if (!EMPFile::write(path, map, info))
+        return false;
+    calibCtrl->EMPFileName->setText(fname);
+    return true;
 }
 
 void Body::loadEMap(const QString &fname)

@@ -42,6 +42,13 @@ QImage colorBarImage()
 {
     return CurrentColorBar ? CurrentColorBar->pixmap.toImage() : QImage();
 }
+
+// The colour bar beside a picture or a map; without a bar there is nothing to write.
+bool saveColorBar(const QString &fname)
+{
+    const QImage bar = colorBarImage();
+    return bar.isNull() || Savers::saveImage(bar, fname);
+}
 } // namespace
 
 void Body::setupSavers()
@@ -87,92 +94,102 @@ void Body::showSaveDataDialog()
     dataSaveDialog->show();
 }
 
-void Body::saveData(QString fname)
+bool Body::saveData(QString fname)
 {
     const bool asTiff = saveDataCfg->SaveAsTiff->isChecked();
     qDebug() << (asTiff ? "selected tiff" : "selected text");
     if (!named(fname, "saveData"))
-        return;
+        return false;
     const int n = shownReferenceRow();
     if (asTiff) {
-        saveDataAsTiff(fname, n);
+        const bool written = saveDataAsTiff(fname, n);
         const QString bar =
             addFileNameTag(addFileNameTag(fname, QString::number(n), true), QStringLiteral("cBar"), true);
-        Savers::saveImage(colorBarImage(), bar);
-    } else {
-        saveDataAsText(fname, n);
+        return saveColorBar(bar) && written;
     }
+    return saveDataAsText(fname, n);
 }
 
-void Body::saveDataAsText(QString fname, int ext)
+bool Body::saveDataAsText(QString fname, int ext)
 {
     if (!named(fname, "saveDataAsText"))
-        return;
+        return false;
     const QString target = Savers::numberedName(fname, ext, QStringLiteral("dat"));
     Analyzed2DRes *map = shownResultMap();
     if (!map) {
         qDebug() << "saveDataAsText : no map shown, nothing saved";
-        return;
+        return false;
     }
     const QString written = map->saveAsText(QFileInfo(target), saveDataCfg->DataCommaSeparated->isChecked(),
                                             saveDataCfg->DataXYVal->isChecked());
-    if (!written.isEmpty())
-        announce(this, QStringLiteral("SavedDataAsText ") + written);
+    if (written.isEmpty())
+        return false;
+    announce(this, QStringLiteral("SavedDataAsText ") + written);
+    return true;
 }
 
-void Body::saveDataAsTiff(QString fname, int ext)
+bool Body::saveDataAsTiff(QString fname, int ext)
 {
     if (!named(fname, "saveDataAsTiff"))
-        return;
-    saveDataAsTiff(Savers::numberedName(fname, ext, QStringLiteral("tif")), shownResultMap(),
+        return false;
+    return saveDataAsTiff(Savers::numberedName(fname, ext, QStringLiteral("tif")), shownResultMap(),
                    saveDataCfg->TiffAsAnalyzed->isChecked(), saveDataCfg->TiffFixedScale->isChecked(),
                    saveDataCfg->saveTiffScaleMin(), saveDataCfg->saveTiffScaleMax());
 }
 
-void Body::saveDataAsTiff(QString fname, Analyzed2DRes *a2dr, bool asAnalyzed, bool isFixedScale, double min,
+bool Body::saveDataAsTiff(QString fname, Analyzed2DRes *a2dr, bool asAnalyzed, bool isFixedScale, double min,
                           double max)
 {
     if (!named(fname, "saveDataAsTiff"))
-        return;
-    Savers::saveMapAsTiff(fname, a2dr, asAnalyzed, isFixedScale, min, max);
+        return false;
+    return Savers::saveMapAsTiff(fname, a2dr, asAnalyzed, isFixedScale, min, max);
 }
 
-void Body::saveImage(QString fname)
+bool Body::saveImage(QString fname)
 {
     if (!named(fname, "saveImage"))
-        return;
+        return false;
     const QString name = replaceSuffix(fname, QStringLiteral("png"), true, true);
     const bool written = Savers::saveImage(dispA->visibleImage(), name);
-    Savers::saveImage(colorBarImage(), addFileNameTag(name, QStringLiteral("cBar"), true));
+    const bool barWritten = saveColorBar(addFileNameTag(name, QStringLiteral("cBar"), true));
     if (written)
         announce(this, QStringLiteral("SavedImage ") + name);
-    saveImageInfo(name);
+    const bool infoWritten = saveImageInfo(name);
+    return written && barWritten && infoWritten;
 }
 
-void Body::saveImageInfo(QString fname)
+bool Body::saveImageInfo(QString fname)
 {
     if (!named(fname, "saveImageInfo"))
-        return;
-    Savers::saveImageInfo(fname, QRectF(dispA->viewX, dispA->viewY, dispA->viewW, dispA->viewH));
+        return false;
+    return !Savers::saveImageInfo(fname, QRectF(dispA->viewX, dispA->viewY, dispA->viewW, dispA->viewH))
+                .isEmpty();
 }
 
-void Body::saveImageWNum(QString fname, QString num)
+bool Body::saveImageWNum(QString fname, QString num)
 {
     if (!named(fname, "saveImageWNum"))
-        return;
+        return false;
     // The tag may come from a batch or a network peer: it names a file, never a folder.
     if (!Savers::isSafeTag(num)) {
         qDebug() << "saveImageWNum : tag" << num << "refused, it may not hold '/', '\\', '..' or control characters";
-        return;
+        return false;
     }
-    saveImage(addFileNameTag(fname, num, true));
+    return saveImage(addFileNameTag(fname, num, true));
 }
 
-void Body::saveAllImages(QString fname)
+bool Body::saveAllImages(QString fname)
 {
     if (!named(fname, "saveAllImages"))
-        return;
-    Savers::saveAllLcfImages(fname, lcfRowsForSaving());
+        return false;
+    const QList<Savers::LcfRowMaps> rows = lcfRowsForSaving();
+    // Rows without a made picture ask for no file; every picture there is must be written.
+    qsizetype pictures = 0;
+    for (const Savers::LcfRowMaps &r : rows) {
+        for (const Analyzed2DRes *m : r.maps)
+            pictures += r.used && m && m->imageMade && m->image;
+    }
+    return Savers::saveAllLcfImages(fname, rows).size() == pictures;
 }
 
 void Body::saveScreenAs(QString fname)

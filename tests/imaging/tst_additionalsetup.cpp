@@ -14,7 +14,8 @@ private slots:
         QCOMPARE(s.SetDA->text(), QStringLiteral("Set Dark Area"));
         QCOMPARE(s.UpDateDA->text(), QStringLiteral("Up Date"));
         QCOMPARE(s.ClearDA->text(), QStringLiteral("CLR"));
-        QCOMPARE(s.ClearDA->maximumWidth(), 30);
+        // No fixed maximum: the translated text ("クリア") is wider than the English one.
+        QVERIFY(s.ClearDA->maximumWidth() >= s.ClearDA->fontMetrics().horizontalAdvance(s.ClearDA->text()));
         QCOMPARE(s.label->text(), QStringLiteral("Dark Area:"));
         QCOMPARE(s.DarkArea->text(), QStringLiteral("(-,-)-(-,-)"));
         QVERIFY(s.ShowLatest->isChecked());

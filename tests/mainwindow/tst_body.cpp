@@ -8,6 +8,7 @@
 #include <cmath>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBox>
@@ -78,7 +79,10 @@ private slots:
     {
         Body &b = *body;
         QCOMPARE(b.objectName(), QString("Body"));
-        QCOMPARE(b.size(), QSize(1032, 1031));
+        // The form's size, within the screen's free area (title bar left room for) and no
+        // smaller than the window's minimum.
+        const QSize room = b.screen()->availableGeometry().size() - QSize(0, Body::TitleBarAllowance);
+        QCOMPARE(b.size(), QSize(1032, 1031).boundedTo(room).expandedTo(b.minimumSizeHint()));
         QCOMPARE(b.windowTitle(), QString("Quorvex"));
         QVERIFY(b.ShowData->isChecked());
         QVERIFY(!b.ShowI0->isChecked());
@@ -97,7 +101,8 @@ private slots:
         QCOMPARE(b.ToolBox->currentIndex(), 0);
         QCOMPARE(b.ToolBox->itemText(3), QString("Extra"));
         QCOMPARE(b.ImgNo->styleSheet(), QString("background-color: rgb(255, 255, 222);"));
-        QVERIFY(b.dispA->minimumWidth() >= 600 && b.dispA->minimumHeight() >= 600);
+        // The image view keeps its width; its height gives way to a 1024-line screen.
+        QVERIFY(b.dispA->minimumWidth() >= 600 && b.dispA->minimumHeight() >= Body::ImageViewMinHeight);
     }
 
     void analyser2ButtonFollowsStartupFlag()

@@ -74,10 +74,96 @@ private slots:
         QVERIFY(TestSupport::writeTextFile(bat, "analyzer_select_main_mode_sumUp probe_second\nquit\n"));
         const Run r = run({"-e", "-c", cfg, "-b", bat, "-x"}, dir.path());
         QVERIFY2(r.finished, qPrintable(r.output));
-        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.exitCode, 1);   // both lines took the error path
         const int first = r.output.indexOf("probe_startup");
         const int second = r.output.indexOf("probe_second");
         QVERIFY2(first >= 0 && second > first, qPrintable(r.output));
+    }
+
+    // The exit status tells a script how the batch went; the last line on the error output
+    // names how many lines failed and the first of them. %1 is a folder that does not exist.
+    void exitStatus_data()
+    {
+        QTest::addColumn<QString>("startup");
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("lastError");
+
+        QTest::newRow("clean") << "" << "Use_I0 1\n:echo fine\nquit\n" << 0 << "";
+        QTest::newRow("clean inside a comment block")
+            << "" << ":rem_start\nanalyzer_select_main_mode_sumUp 1\n:rem_end\nquit\n" << 0 << "";
+        QTest::newRow("unknown word") << "" << "lod_I1_files a b\nUse_I0 1\nquit\n" << 1
+                                      << "Batch: 1 line failed, the first: lod_I1_files a b";
+        QTest::newRow("error path") << "" << "analyzer_select_main_mode_sumUp 1\nquit\n" << 1
+                                    << "Batch: 1 line failed, the first: analyzer_select_main_mode_sumUp 1";
+        QTest::newRow("spectra not written") << "" << "save_spectra %1/x\nquit\n" << 1
+                                             << "Batch: 1 line failed, the first: save_spectra %1/x";
+        QTest::newRow("image not written") << "" << "save_image %1/x\nquit\n" << 1
+                                           << "Batch: 1 line failed, the first: save_image %1/x";
+        QTest::newRow("map not written") << "" << "calib_save_map %1/x\nquit\n" << 1
+                                         << "Batch: 1 line failed, the first: calib_save_map %1/x";
+        QTest::newRow("start-up line counts first")
+            << "batch nonsense_word\n" << "bogus 2\nanalyzer_select_main_mode_sumUp\nquit\n" << 1
+            << "Batch: 3 lines failed, the first: nonsense_word";
+    }
+    void exitStatus()
+    {
+        QFETCH(QString, startup);
+        QFETCH(QString, batch);
+        QFETCH(int, status);
+        QFETCH(QString, lastError);
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("no/such/folder");
+        const QString cfg = dir.filePath("q.cfg");
+        const QString bat = dir.filePath("f.bat");
+        QVERIFY(TestSupport::writeTextFile(cfg, startup.toUtf8()));
+        QVERIFY(TestSupport::writeTextFile(bat, QString(batch).replace("%1", missing).toUtf8()));
+        const Run r = run({"-e", "-c", cfg, "-b", bat, "-x"}, dir.path());
+        QVERIFY2(r.finished, qPrintable(r.output));
+        QCOMPARE(r.exitCode, status);
+        const QStringList lines = r.errors.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        if (lastError.isEmpty())
+            QVERIFY2(!r.errors.contains("Batch:"), qPrintable(r.errors.right(2000)));
+        else
+            QCOMPARE(lines.last(), QString(lastError).replace("%1", missing));
+    }
+
+    // With -x, a batch file that cannot be read ends the program at once with status 2; the
+    // start-up batch does not run either.
+    void unreadableBatchFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing.bat" << "No such file or directory";
+        QTest::newRow("folder") << "." << "Not a regular file";
+    }
+    void unreadableBatchFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString cfg = dir.filePath("q.cfg");
+        const QString marker = dir.filePath("ran.dat");
+        QVERIFY(TestSupport::writeTextFile(cfg, ("batch save_spectra " + marker + "\n").toUtf8()));
+        const Run r = run({"-e", "-c", cfg, "-b", name, "-x"}, dir.path());
+        QVERIFY2(r.finished, qPrintable(r.output));
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.errors.contains(QStringLiteral("Can't read batch file %1: %2\n").arg(name, reason)),
+                 qPrintable(r.errors));
+        QVERIFY(QDir(dir.path()).entryList({"ran*"}).isEmpty());
+    }
+
+    // Without -x an unreadable batch file leaves the editor empty and the program runs on.
+    void unreadableBatchFileWithoutExec()
+    {
+        QTemporaryDir dir;
+        const QString cfg = dir.filePath("q.cfg");
+        QVERIFY(TestSupport::writeTextFile(cfg, "batch quit\n"));
+        const Run r = run({"-e", "-c", cfg, "-b", "missing.bat"}, dir.path());
+        QVERIFY2(r.finished, qPrintable(r.output));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.errors.contains("not a readable batch file"), qPrintable(r.errors));
     }
 };
 

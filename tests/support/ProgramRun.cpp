@@ -9,11 +9,12 @@ QString programPath()
     return bin.isEmpty() || !QFileInfo::exists(bin) ? QString() : bin;
 }
 
-Result run(const QString &bin, const QStringList &args, const QString &workDir, int timeoutMs)
+Result run(const QString &bin, const QStringList &args, const QString &workDir, int timeoutMs,
+           const QProcessEnvironment &env)
 {
     QProcess p;
     p.setWorkingDirectory(workDir);
-    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(env);
     p.start(bin, args);
     Result r;
     r.finished = p.waitForFinished(timeoutMs);
@@ -22,7 +23,8 @@ Result run(const QString &bin, const QStringList &args, const QString &workDir, 
         p.waitForFinished();
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.output = QString::fromLocal8Bit(p.readAll());
+    r.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    r.output = QString::fromLocal8Bit(p.readAllStandardOutput()) + r.errors;
     return r;
 }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -7,12 +8,14 @@ namespace ProgramRun {
 struct Result {
     bool finished = false;
     int exitCode = -1;  // -1 also when it crashed or was killed
-    QString output;     // standard output and error, merged
+    QString output;     // standard output, then standard error
+    QString errors;     // standard error alone
 };
 
 // The program named by QUORVEX_BIN; empty when that is unset or names no file.
 QString programPath();
 
 // Runs bin in workDir; a run that outlasts timeoutMs is killed and reported unfinished.
-Result run(const QString &bin, const QStringList &args, const QString &workDir, int timeoutMs);
+Result run(const QString &bin, const QStringList &args, const QString &workDir, int timeoutMs,
+           const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 }
