@@ -308,10 +308,12 @@ public:
     bool is2DRunning() const { return running2DA; }
     // Threads of the run's pool; 0 for one per core.
     void setRunThreads(int n);
-    // The next start request comes from a batch, which waits for its completion.
-    void markBatchStart2D()
+    // The next start request comes from a batch, which waits for its completion; the line
+    // counts as failed when the run's auto-saved files cannot be written.
+    void markBatchStart2D(const QString &cmdLine = QString())
     {
         batchStart2D = true;
+        batchRunLine = cmdLine;
         awaitedWork = BatchWork::Run;
     }
     const FVStatistics &runFVStatistics() const { return runFVStats; }
@@ -333,6 +335,7 @@ private:
     std::shared_ptr<const RunSetup> activeRun;
     bool batchStart2D = false;  // the pending start request is a batch's
     bool runForBatch = false;   // the active run was started by a batch
+    QString batchRunLine;       // the batch line that started it
     FVStatistics runFVStats;
     // End of 2-D run
 

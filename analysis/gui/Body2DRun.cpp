@@ -3,6 +3,7 @@
 #include "analysis/gui/LCFReference.h"
 #include "imaging/TiffData.h"
 #include "mainwindow/Body.h"
+#include "core/SafeSave.h"
 #include <QDebug>
 #include <cmath>
 #include <utility>
@@ -237,7 +238,10 @@ void Body::run2DFinished()
 {
     setRunProgress(100);
     generateResImages();
+    const int unwritten = SafeSave::failures();
     saveResImages();
+    if (runForBatch && SafeSave::failures() > unwritten)
+        noteBatchFailure(batchRunLine);
     dispA->update();
     set2DFlags(false);
     // Every run announces its end; only a batch's completes a command.

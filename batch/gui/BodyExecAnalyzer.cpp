@@ -78,7 +78,7 @@ Body::CmdOutcome Body::execAnalyzerCmd(EX_CMD_ID id, const CmdLine &cmd)
     case ANALYZER_EXEC_LCF:
     case ANALYZER_EXEC_ELEMS:
     case ANALYZER_EXEC_RA:
-        markBatchStart2D();
+        markBatchStart2D(cmd.simplified);
         start2DAnalysis(a0);
         return CmdOutcome::HandedOn;
     case ANALYZER_DEDGE_SELECT_MODE:

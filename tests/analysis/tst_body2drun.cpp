@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
 #include "mainwindow/Body.h"
+#include "support/TestSupport.h"
 #include <QtTest>
 #include <cmath>
 
@@ -474,6 +475,38 @@ class TestBody2DRun : public QObject
         TiffReadBack t(tiff);
         QVERIFY(t.ok);
         QCOMPARE(QSize(t.width, t.height), QSize(3, 2));
+    }
+
+    // A batch's run whose auto-saved files cannot be written counts as a failed line; the
+    // same failure in a run started from the window is no batch's.
+    void autoSaveFailureCounts_data()
+    {
+        QTest::addColumn<bool>("fromBatch");
+        QTest::newRow("batch") << true;
+        QTest::newRow("window") << false;
+    }
+    void autoSaveFailureCounts()
+    {
+        QFETCH(bool, fromBatch);
+        Body b;
+        Analyzer *a = b.analysisPanel();
+        loadStack(b, 12, 9, 30);
+        selectArea(b, 3, 0, 9, 6);
+        onlyDEdge(a);
+        QTemporaryDir dir;
+        // A file where the picture's folder would go: nothing of the run can be written there.
+        QVERIFY(TestSupport::writeTextFile(QDir(dir.path()).filePath("DEdge-Png"), "x"));
+        a->set2DAAutoSave(true);
+        a->set2DABaseFolder(dir.path());
+        a->set2DASaveAsTiff(false);
+        if (fromBatch)
+            b.markBatchStart2D("analyzer_exec_2da t");
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        b.start2DAnalysis("t");
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(b.batchFailures().count(), fromBatch ? 1 : 0);
+        if (fromBatch)
+            QCOMPARE(b.batchFailures().first(), QString("analyzer_exec_2da t"));
     }
 };
 
