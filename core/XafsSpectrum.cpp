@@ -17,9 +17,29 @@ XafsSpectrum::XafsSpectrum()
 
 XafsSpectrum::XafsSpectrum(const Spectrum &s, const QString &nm, int fk, double eShift,
                            SuggestElm se)
-    : Spectrum(s), format(1), name(nm), suggestElm(se), fitKind(fk), energyShift(eShift),
-      outOfRange(false), tooNoisy(false), midx(0), dMut(0), midRatio(0.5)
+    : Spectrum(s)
 {
+    normalizeAnew(nm, fk, eShift, se);
+}
+
+void XafsSpectrum::normalizeAnew(const QString &nm, int fk, double eShift, SuggestElm se)
+{
+    format = 1;
+    name = nm;
+    suggestElm = se;
+    fitKind = fk;
+    energyShift = eShift;
+    outOfRange = tooNoisy = false;
+    midx = dMut = 0;
+    midRatio = 0.5;
+    // Nothing of an earlier spectrum stays; cleared lists keep their capacity.
+    pre = VictLine();
+    post = VictLine();
+    i0Spectrum = Spectrum();
+    i1Spectrum = Spectrum();
+    doubleNormalizedPreBase.clearPoints();
+    doubleNormalizedPostBase.clearPoints();
+    smoothed.clear();
     setWindowEnds();
     normalize(fk);
 }
@@ -302,8 +322,8 @@ bool XafsSpectrum::load(const QString &fname)
 bool XafsSpectrum::read9809(const QString &fname)
 {
     clearPoints();
-    i0Spectrum.clearPoints();
-    i1Spectrum.clearPoints();
+    i0Spectrum = Spectrum();
+    i1Spectrum = Spectrum();
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "Can not open spectrum file" << fname << ":" << f.errorString();
