@@ -47,6 +47,7 @@ void fillSpectrum(const PointAbsorptionSource &s, double n, double darkSum, Sum1
     const int nI0Vals = int(s.i0DarkArea.size());
     QPointF *p = sp.resizePoints(nF);
     QPointF *q = raw ? raw->resizePoints(nF) : nullptr;
+    SpectrumBounds spBounds, rawBounds;
     for (int i = 0; i < nF; ++i) {
         const double e = s.i1.at(i)->energy;
         double D1 = dI1, D0 = dI0;
@@ -58,7 +59,7 @@ void fillSpectrum(const PointAbsorptionSource &s, double n, double darkSum, Sum1
         const double sum = sum1(i);
         if (q) {
             q[i] = QPointF(e, sum);
-            raw->includeInBounds(e, sum);
+            rawBounds.include(e, sum);
         }
         const double t = sum - D1;
         double I0 = n;
@@ -68,8 +69,11 @@ void fillSpectrum(const PointAbsorptionSource &s, double n, double darkSum, Sum1
             I0 = i < int(s.totalI0.size()) ? s.totalI0[i] : 0.0;
         const double mu = absorption(t, I0, s.fluorescence);
         p[i] = QPointF(e, mu);
-        sp.includeInBounds(e, mu);
+        spBounds.include(e, mu);
     }
+    sp.setBounds(spBounds);
+    if (raw)
+        raw->setBounds(rawBounds);
 }
 } // namespace
 
@@ -88,11 +92,14 @@ Spectrum PointAbsorptionSource::at(int x, int y, int hw, int vw, Spectrum *raw) 
 ScanAbsorption::ScanAbsorption(const PointAbsorptionSource &s, int aHw, int aVw, int aXFirst, int aXStep, int points)
     : src(s), hw(aHw), vw(aVw), xFirst(aXFirst), xStep(std::max(1, aXStep)), nPoints(std::max(0, points))
 {
+    // Frame-major, so each frame's sums are written in one sweep; the padding keeps the
+    // frames of one point apart in the cache when the spectra read them across.
+    stride = (size_t(nPoints) + 7) / 8 * 8 + 8;
     const int nF = int(src.i1.size());
     i1Box.resize(size_t(nF));
     for (int i = 0; i < nF; ++i)
         i1Box[size_t(i)].setFrame(src.i1.at(i), hw, vw, xFirst, xStep, nPoints);
-    i1Sums.assign(size_t(nF) * size_t(nPoints), 0.0);
+    i1Sums.assign(size_t(nF) * stride, 0.0);
     if (src.dark) {
         darkBox.setFrame(src.dark, hw, vw, xFirst, xStep, nPoints);
         darkSums.assign(size_t(nPoints), 0.0);
@@ -112,7 +119,7 @@ ScanAbsorption::ScanAbsorption(const PointAbsorptionSource &s, int aHw, int aVw,
         for (int k = 0; k < int(i0Slot.size()); ++k)
             if (i0Slot[size_t(k)] >= 0)
                 i0Box[size_t(i0Slot[size_t(k)])].setFrame(src.i0.at(k), hw, vw, xFirst, xStep, nPoints);
-        i0Sums.assign(size_t(used) * size_t(nPoints), 0.0);
+        i0Sums.assign(size_t(used) * stride, 0.0);
     }
 }
 
@@ -124,14 +131,13 @@ ScanAbsorption::ScanAbsorption(const PointAbsorptionSource &s, const AnalyzeCond
 void ScanAbsorption::setRow(int row)
 {
     y = row;
-    const std::ptrdiff_t n1 = std::ptrdiff_t(i1Box.size()), n0 = std::ptrdiff_t(i0Box.size());
-    for (std::ptrdiff_t i = 0; i < n1; ++i) {
-        i1Box[size_t(i)].setRow(row);
-        i1Box[size_t(i)].sums(i1Sums.data() + i, n1);
+    for (size_t i = 0; i < i1Box.size(); ++i) {
+        i1Box[i].setRow(row);
+        i1Box[i].sums(i1Sums.data() + i * stride, 1);
     }
-    for (std::ptrdiff_t i = 0; i < n0; ++i) {
-        i0Box[size_t(i)].setRow(row);
-        i0Box[size_t(i)].sums(i0Sums.data() + i, n0);
+    for (size_t i = 0; i < i0Box.size(); ++i) {
+        i0Box[i].setRow(row);
+        i0Box[i].sums(i0Sums.data() + i * stride, 1);
     }
     if (src.dark) {
         darkBox.setRow(row);
@@ -147,12 +153,13 @@ void ScanAbsorption::spectrum(int k, Spectrum &sp, Spectrum *raw) const
             raw->clearPoints();
         return;
     }
-    const size_t nF = i1Box.size(), n0 = i0Box.size();
-    const double *s1 = i1Sums.data() + size_t(k) * nF;
-    const double *s0 = i0Sums.data() + size_t(k) * n0;
-    auto i0Sum = [&](int frame) { return frame >= 0 && src.i0.at(frame) ? s0[i0Slot[size_t(frame)]] : 0.0; };
+    const double *s1 = i1Sums.data() + k;
+    const double *s0 = i0Sums.data() + k;
+    auto i0Sum = [&](int frame) {
+        return frame >= 0 && src.i0.at(frame) ? s0[size_t(i0Slot[size_t(frame)]) * stride] : 0.0;
+    };
     fillSpectrum(
-        src, pixelCount(hw, vw), src.dark ? darkSums[size_t(k)] : 0.0, [&](int i) { return s1[i]; },
+        src, pixelCount(hw, vw), src.dark ? darkSums[size_t(k)] : 0.0, [&](int i) { return s1[size_t(i) * stride]; },
         [&](int i) {
             const StackPick &p = i0Picks[size_t(i)];
             return p.value(src.i1.at(i)->energy, i0Sum(p.lo), i0Sum(p.hi));
@@ -167,11 +174,13 @@ void ScanAbsorption::rawSpectrum(int k, Spectrum &raw) const
         return;
     }
     const size_t nF = i1Box.size();
-    const double *s1 = i1Sums.data() + size_t(k) * nF;
+    const double *s1 = i1Sums.data() + k;
     QPointF *q = raw.resizePoints(int(nF));
+    SpectrumBounds b;
     for (size_t i = 0; i < nF; ++i) {
-        const double e = src.i1.at(int(i))->energy;
-        q[i] = QPointF(e, s1[i]);
-        raw.includeInBounds(e, s1[i]);
+        const double e = src.i1.at(int(i))->energy, v = s1[i * stride];
+        q[i] = QPointF(e, v);
+        b.include(e, v);
     }
+    raw.setBounds(b);
 }

@@ -101,13 +101,8 @@ RunRow analyseRow(const RunSetup &s, int row, const std::atomic<quint64> *cancel
 
 int bandRows(const RunSetup &s, int threads)
 {
-    const AnalyzeCond &c = s.cond;
-    const qint64 boxRows = 2 * std::abs(qint64(s.viewVW)) + 1;
-    // Rows whose boxes do not overlap share nothing.
-    if (c.yStep >= boxRows)
-        return 1;
-    const int enough = c.rows() / (2 * std::max(1, threads)); // work for every thread
-    return std::max(1, std::min({MaxBandRows, int(std::min<qint64>(boxRows, MaxBandRows)), enough}));
+    const int enough = s.cond.rows() / (2 * std::max(1, threads)); // work for every thread
+    return std::max(1, std::min(MaxBandRows, enough));
 }
 
 RunEngine::RunEngine(QObject *parent) : QObject(parent) {}
@@ -147,8 +142,8 @@ void RunEngine::stop()
 
 void RunEngine::submitMore()
 {
-    // A few bands per thread: the rows handed back wait for the earlier ones only that long.
-    const int limit = 3 * qMax(1, pool.maxThreadCount()) * band;
+    // Two bands per thread: one in work, one waiting or handing its rows back.
+    const int limit = 2 * qMax(1, pool.maxThreadCount()) * band;
     while (running && nextSubmit < rowCount && inFlight + band <= limit) {
         const int first = nextSubmit;
         const int count = std::min(band, rowCount - first);

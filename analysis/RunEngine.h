@@ -74,9 +74,9 @@ RunPoint analysePoint(const RunSetup &s, LcfFit &fit, int x, int y);
 // The results of a normalised spectrum.
 RunPoint analyseSpectrum(const RunSetup &s, LcfFit &fit, const XafsSpectrum &xs);
 
-// Rows per task: a task that takes neighbouring rows whose boxes overlap reuses its column
-// sums, while enough tasks remain to keep every thread busy.
-constexpr int MaxBandRows = 16;
+// Rows per task: a task that takes neighbouring rows reuses its column sums (where their
+// boxes overlap) and its buffers, while enough tasks remain to keep every thread busy.
+constexpr int MaxBandRows = 8;
 int bandRows(const RunSetup &s, int threads);
 
 // Runs the rows of a scan on a thread pool and hands them back in scan order in the thread

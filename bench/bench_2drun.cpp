@@ -65,9 +65,19 @@ double peakMB()
     return u.ru_maxrss / 1024.0;
 }
 
-double run(Body &b, const char *label, int size = Size)
+// Processor time of the whole process [s]: on a shared machine the time per spectrum that
+// the run itself took, whatever else ran.
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double run(Body &b, const char *label, int size = Size, double *cpuPerSpectrum = nullptr)
 {
     bool done = false;
+    const double cpu0 = cpuSeconds();
     const QMetaObject::Connection c = QObject::connect(&b, &Body::finishBatchExec, [&](int) { done = true; });
     QElapsedTimer t;
     t.start();
@@ -77,7 +87,11 @@ double run(Body &b, const char *label, int size = Size)
     const double s = t.nsecsElapsed() / 1e9;
     QObject::disconnect(c);
     const double rate = double(size) * size / s;
-    std::printf("  %-28s %8.3f s  %10.0f spectra/s  peak %.0f MB\n", label, s, rate, peakMB());
+    const double cpuUs = (cpuSeconds() - cpu0) / (double(size) * size) * 1e6;
+    if (cpuPerSpectrum)
+        *cpuPerSpectrum = cpuUs;
+    std::printf("  %-28s %8.3f s  %10.0f spectra/s  %5.2f us CPU/spectrum  peak %.0f MB\n", label, s, rate, cpuUs,
+                peakMB());
     return rate;
 }
 
@@ -117,15 +131,21 @@ void boxSizes()
     b.UseI0->setChecked(false);
     std::printf("dEdge mid-point over %d x %d points, %d frames, step 1, %d threads:\n", Big, Big, Frames,
                 QThread::idealThreadCount());
-    double rate0 = 0;
+    run(b, "warm-up (half size 0)", Big);
+    double rate0 = 0, cpu0 = 0;
     for (int half : {0, 3, 10}) {
         b.vHWidth_->setText(QString::number(half));
         b.vVWidth_->setText(QString::number(half));
         const QByteArray label = QStringLiteral("box half size %1").arg(half).toUtf8();
-        const double rate = run(b, label.constData(), Big);
-        if (half == 0)
+        double cpuUs = 0;
+        const double rate = run(b, label.constData(), Big, &cpuUs);
+        if (half == 0) {
             rate0 = rate;
-        std::printf("  %-28s %8.1f %% of half size 0\n", "", rate0 > 0 ? 100 * rate / rate0 : 0.0);
+            cpu0 = cpuUs;
+        }
+        // On a busy machine the ratio of the processor times is the steadier figure.
+        std::printf("  %-28s %8.1f %% of the half-size-0 rate, %.1f %% by processor time\n", "",
+                    rate0 > 0 ? 100 * rate / rate0 : 0.0, cpuUs > 0 ? 100 * cpu0 / cpuUs : 0.0);
     }
 }
 

@@ -115,16 +115,20 @@ void XafsSpectrum::normalize(int kind)
 
     QPointF *pb = doubleNormalizedPreBase.resizePoints(n);
     QPointF *qb = doubleNormalizedPostBase.resizePoints(n);
+    SpectrumBounds pBounds, qBounds;
     for (int i = 0; i < n; ++i) {
         const double E = e(i);
         const double pv = pre.value(E), qv = post.value(E);
         const double inv = 1.0 / (qv - pv);
         const double y = p[i].y();
-        pb[i] = QPointF(E, (y - pv) * inv);
-        qb[i] = QPointF(E, (y - qv) * inv);
-        doubleNormalizedPreBase.includeInBounds(E, pb[i].y());
-        doubleNormalizedPostBase.includeInBounds(E, qb[i].y());
+        const double yp = (y - pv) * inv, yq = (y - qv) * inv;
+        pb[i] = QPointF(E, yp);
+        qb[i] = QPointF(E, yq);
+        pBounds.include(E, yp);
+        qBounds.include(E, yq);
     }
+    doubleNormalizedPreBase.setBounds(pBounds);
+    doubleNormalizedPostBase.setBounds(qBounds);
 
     outOfRange = tooNoisy = false;
     if (suggestElm.inUse) {
