@@ -5,23 +5,6 @@
 
 namespace
 {
-// The value every point takes when the ratio cannot be formed: a spectrum never holds a
-// value that is not finite.
-constexpr double StandIn = 1.0;
-} // namespace
-
-double absorption(double t, double i0, bool fluorescence)
-{
-    double mu;
-    if (fluorescence)
-        mu = t / i0;
-    else
-        mu = t * i0 > 0 ? std::log(i0 / t) : StandIn;
-    return std::isfinite(mu) ? mu : StandIn;
-}
-
-namespace
-{
 double pixelCount(int hw, int vw)
 {
     return (2.0 * std::abs(double(hw)) + 1.0) * (2.0 * std::abs(double(vw)) + 1.0);
@@ -98,7 +81,7 @@ ScanAbsorption::ScanAbsorption(const PointAbsorptionSource &s, int aHw, int aVw,
     const int nF = int(src.i1.size());
     i1Box.resize(size_t(nF));
     for (int i = 0; i < nF; ++i)
-        i1Box[size_t(i)].setFrame(src.i1.at(i), hw, vw, xFirst, xStep, nPoints);
+        i1Box[size_t(i)].setFrame(src.i1.at(i), hw, vw, xFirst, xStep, nPoints, i > 0 ? &i1Box[size_t(i) - 1] : nullptr);
     i1Sums.assign(size_t(nF) * stride, 0.0);
     if (src.dark) {
         darkBox.setFrame(src.dark, hw, vw, xFirst, xStep, nPoints);
@@ -118,7 +101,8 @@ ScanAbsorption::ScanAbsorption(const PointAbsorptionSource &s, int aHw, int aVw,
         i0Box.resize(size_t(used));
         for (int k = 0; k < int(i0Slot.size()); ++k)
             if (i0Slot[size_t(k)] >= 0)
-                i0Box[size_t(i0Slot[size_t(k)])].setFrame(src.i0.at(k), hw, vw, xFirst, xStep, nPoints);
+                i0Box[size_t(i0Slot[size_t(k)])].setFrame(src.i0.at(k), hw, vw, xFirst, xStep, nPoints,
+                                                          i1Box.empty() ? nullptr : &i1Box[0]);
         i0Sums.assign(size_t(used) * stride, 0.0);
     }
 }

@@ -3,13 +3,19 @@
 #include "imaging/RunningBoxSums.h"
 #include "imaging/TiffData.h"
 #include <QList>
+#include <cmath>
 #include <vector>
 
 class AnalyzeCond;
 
 // Absorption of transmitted counts t over incident counts i0 (ln(i0 / t), or t / i0 for
 // fluorescence); 1.0 where it cannot be formed, so a spectrum never holds a non-finite value.
-double absorption(double t, double i0, bool fluorescence);
+inline double absorption(double t, double i0, bool fluorescence)
+{
+    constexpr double StandIn = 1.0;
+    const double mu = fluorescence ? t / i0 : t * i0 > 0 ? std::log(i0 / t) : StandIn;
+    return std::isfinite(mu) ? mu : StandIn;
+}
 
 // Everything the absorption spectrum at a point reads of the stacks: the cursor path fills
 // it from the main window, a 2-D run keeps one copy for its whole run, so both give the same

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <type_traits>
 
-void RunningBoxSums::setFrame(const TiffData *frame, int hw, int vw, int xFirst, int xStep, int points)
+void RunningBoxSums::setFrame(const TiffData *frame, int hw, int vw, int xFirst, int xStep, int points,
+                              const RunningBoxSums *sameColumns)
 {
     f = frame;
     kind = -1;
-    runs.clear();
-    columns = 0;
+    layout.reset();
     r0 = 0;
     r1 = -1;
     direct = false;
@@ -19,8 +19,7 @@ void RunningBoxSums::setFrame(const TiffData *frame, int hw, int vw, int xFirst,
     halfH = vw;
     pointX0 = xFirst;
     pointStep = std::max(1, xStep);
-    first.assign(size_t(std::max(0, points)), 0);
-    count.assign(size_t(std::max(0, points)), 0);
+    nPoints = std::max(0, points);
     if (!f)
         return;
     switch (f->pixelType) {
@@ -33,36 +32,51 @@ void RunningBoxSums::setFrame(const TiffData *frame, int hw, int vw, int xFirst,
     hy = std::abs(qint64(vw));
     shiftY = f->shiftY;
     rowsUsable = std::min<qint64>(f->height, f->rows.size());
-    const qint64 width = f->width;
-    if (rowsUsable <= 0 || width <= 0) {
+    if (rowsUsable <= 0 || f->width <= 0) {
         kind = -1;
         return;
     }
-    // Each point's columns, clipped to the frame; overlapping or touching ones share sums.
     const qint64 hx = std::abs(qint64(hw));
-    for (int k = 0; k < points; ++k) {
-        const qint64 x = qint64(xFirst) + qint64(k) * pointStep - f->shiftX;
-        const qint64 a = std::max<qint64>(x - hx, 0), b = std::min<qint64>(x + hx, width - 1);
-        if (b < a)
-            continue;
-        if (!runs.empty() && a <= runs.back().start + runs.back().length) {
-            Run &r = runs.back();
-            if (b >= r.start + r.length) {
-                columns += b - r.start + 1 - r.length;
-                r.length = b - r.start + 1;
+    const Columns *like = sameColumns ? sameColumns->layout.get() : nullptr;
+    if (like && like->width == f->width && like->shiftX == f->shiftX && like->hx == hx && like->xFirst == xFirst
+        && like->step == pointStep && like->points == nPoints) {
+        layout = sameColumns->layout;
+    } else {
+        // Each point's columns, clipped to the frame; overlapping or touching ones share sums.
+        auto c = std::make_shared<Columns>();
+        c->width = f->width;
+        c->shiftX = f->shiftX;
+        c->hx = hx;
+        c->xFirst = xFirst;
+        c->step = pointStep;
+        c->points = nPoints;
+        c->first.assign(size_t(nPoints), 0);
+        c->count.assign(size_t(nPoints), 0);
+        for (int k = 0; k < nPoints; ++k) {
+            const qint64 x = qint64(xFirst) + qint64(k) * pointStep - f->shiftX;
+            const qint64 a = std::max<qint64>(x - hx, 0), b = std::min<qint64>(x + hx, c->width - 1);
+            if (b < a)
+                continue;
+            if (!c->runs.empty() && a <= c->runs.back().start + c->runs.back().length) {
+                Run &r = c->runs.back();
+                if (b >= r.start + r.length) {
+                    c->size += b - r.start + 1 - r.length;
+                    r.length = b - r.start + 1;
+                }
+                c->first[size_t(k)] = r.offset + (a - r.start);
+            } else {
+                c->runs.push_back({a, b - a + 1, c->size});
+                c->first[size_t(k)] = c->size;
+                c->size += b - a + 1;
             }
-            first[size_t(k)] = r.offset + (a - r.start);
-        } else {
-            runs.push_back({a, b - a + 1, columns});
-            first[size_t(k)] = columns;
-            columns += b - a + 1;
+            c->count[size_t(k)] = b - a + 1;
         }
-        count[size_t(k)] = b - a + 1;
+        layout = std::move(c);
     }
     if (kind == 2)
-        realCols.assign(size_t(columns), 0);
+        realCols.assign(size_t(layout->size), 0);
     else
-        intCols.assign(size_t(columns), 0);
+        intCols.assign(size_t(layout->size), 0);
 }
 
 template <class T, class Acc>
@@ -71,7 +85,7 @@ void RunningBoxSums::addRows(std::vector<Acc> &cols, qint64 from, qint64 to, int
     Acc *c = cols.data();
     for (qint64 j = from; j <= to; ++j) {
         const T *row = static_cast<const T *>(f->rows.at(int(j)));
-        for (const Run &r : runs) {
+        for (const Run &r : layout->runs) {
             const T *p = row + r.start;
             Acc *q = c + r.offset;
             if (sign > 0)
@@ -103,7 +117,7 @@ void RunningBoxSums::zeroColumns()
 void RunningBoxSums::setRow(int row)
 {
     rowY = row;
-    if (kind < 0 || columns == 0 || direct)
+    if (kind < 0 || layout->size == 0 || direct)
         return;
     const qint64 n0 = std::max<qint64>(qint64(row) - hy - shiftY, 0);
     const qint64 n1 = std::min<qint64>(qint64(row) + hy - shiftY, rowsUsable - 1);
@@ -132,43 +146,46 @@ void RunningBoxSums::setRow(int row)
     r1 = n1;
 }
 
+// Each point's sum is the difference of two running sums along the columns, the one up to
+// its first column and the one up to its last; both only move forwards.
 template <class Acc>
-bool RunningBoxSums::pointSums(const std::vector<Acc> &cols, std::vector<Acc> &prefix, double *out,
-                               std::ptrdiff_t stride)
+bool RunningBoxSums::pointSums(const std::vector<Acc> &cols, double *out, std::ptrdiff_t stride) const
 {
-    prefix.resize(size_t(columns) + 1);
-    Acc s = 0;
-    prefix[0] = 0;
-    for (qint64 j = 0; j < columns; ++j) {
-        s += cols[size_t(j)];
-        prefix[size_t(j) + 1] = s;
+    const Acc *c = cols.data();
+    const qint64 *firsts = layout->first.data(), *counts = layout->count.data();
+    Acc below = 0, upTo = 0;
+    qint64 iBelow = 0, iUpTo = 0;
+    for (int k = 0; k < nPoints; ++k) {
+        if (counts[k] == 0) {
+            out[std::ptrdiff_t(k) * stride] = 0;
+            continue;
+        }
+        for (const qint64 end = firsts[k] + counts[k]; iUpTo < end; ++iUpTo)
+            upTo += c[iUpTo];
+        for (; iBelow < firsts[k]; ++iBelow)
+            below += c[iBelow];
+        out[std::ptrdiff_t(k) * stride] = double(upTo - below);
     }
     if constexpr (!std::is_integral_v<Acc>)
-        if (!std::isfinite(s))
-            return false;
-    const size_t n = first.size();
-    for (size_t k = 0; k < n; ++k)
-        out[std::ptrdiff_t(k) * stride] =
-            count[k] > 0 ? double(prefix[size_t(first[k] + count[k])] - prefix[size_t(first[k])]) : 0.0;
+        return std::isfinite(upTo); // the sum over every column
     return true;
 }
 
 void RunningBoxSums::sums(double *out, std::ptrdiff_t stride)
 {
-    const size_t n = first.size();
     bool done = false;
     if (!direct) {
-        if (kind < 0 || columns == 0 || r1 < r0) {
-            for (size_t k = 0; k < n; ++k)
+        if (kind < 0 || layout->size == 0 || r1 < r0) {
+            for (int k = 0; k < nPoints; ++k)
                 out[std::ptrdiff_t(k) * stride] = 0;
             return;
         }
-        done = kind == 2 ? pointSums(realCols, realPrefix, out, stride) : pointSums(intCols, intPrefix, out, stride);
+        done = kind == 2 ? pointSums(realCols, out, stride) : pointSums(intCols, out, stride);
         // A pixel that is not finite would spoil every running sum it passed through: this
         // frame is summed point by point from now on.
         direct = !done;
     }
     if (!done)
-        for (size_t k = 0; k < n; ++k)
+        for (int k = 0; k < nPoints; ++k)
             out[std::ptrdiff_t(k) * stride] = f->boxSum(int(pointX0 + qint64(k) * pointStep), rowY, halfW, halfH);
 }
