@@ -43,7 +43,8 @@ QList<FourierTestRes> fourierTest(const QList<TiffData *> &frames, const Analyze
     const int np = c.pointsPerRow(), xFirst = c.x0 + c.xw;
     std::vector<RunningBoxSums> boxes(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j)
-        boxes[size_t(j)].setFrame(frames.at(j), c.xw, c.yw, xFirst, c.xStep, np);
+        boxes[size_t(j)].setFrame(frames.at(j), c.xw, c.yw, xFirst, c.xStep, np,
+                                  j > 0 ? &boxes[size_t(j) - 1] : nullptr);
     std::vector<double> sums(size_t(n) * size_t(np), 0.0);
     do {
         if (c.newRow)

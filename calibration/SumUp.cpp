@@ -51,9 +51,11 @@ void sumUpMap(const QList<TiffData *> &frames, const QList<SumUpRange> &ranges, 
     const int n = c.pointsPerRow(), xFirst = c.x0 + c.xw;
     std::vector<RunningBoxSums> boxes;
     std::vector<int> boxWeights;
+    boxes.reserve(size_t(weights.size()));
     for (int j = 0; j < weights.size(); ++j)
         if (weights.at(j) && frames.at(j)) {
-            boxes.emplace_back().setFrame(frames.at(j), c.xw, c.yw, xFirst, c.xStep, n);
+            const RunningBoxSums *before = boxes.empty() ? nullptr : &boxes.back();
+            boxes.emplace_back().setFrame(frames.at(j), c.xw, c.yw, xFirst, c.xStep, n, before);
             boxWeights.push_back(weights.at(j));
         }
     std::vector<double> sums(static_cast<size_t>(n)), frameSums(static_cast<size_t>(n));
