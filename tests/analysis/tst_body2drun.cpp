@@ -160,9 +160,14 @@ class TestBody2DRun : public QObject
         b.vVWidth_->setText(QString::number(view));
         b.SuggestingEeV->setText(QString::number(E0));
         onlyDEdge(a);
+        // Rows come back in scan order, whichever band finished first.
+        QList<double> progress;
+        connect(&b, &Body::progress2D, [&](double v) { progress << v; });
         QSignalSpy done(&b, &Body::finishBatchExec);
         b.start2DAnalysis(QString());
         QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(progress.size(), b.runScanCond().rows() + 1);
+        QVERIFY(std::is_sorted(progress.begin(), progress.end()));
         DEdgeParams p;
         p.midRatio = a->dEdgeMidRatio();
         AnalyzeCond c = b.runScanCond();
