@@ -16,11 +16,12 @@ double RunSetup::energyShiftAt(int x, int y) const
     return k < eShift.size() ? eShift[k] : 0.0;
 }
 
-RunPoint analyseSpectrum(const RunSetup &s, LcfFit &fit, const XafsSpectrum &xs)
+RunPoint analyseSpectrum(const RunSetup &s, RunBuffers &b, const XafsSpectrum &xs)
 {
     RunPoint p;
     if (s.doLcf) {
-        const LcfResult r = fit.fit(limitedSpectrum(xs, s.lcfRange1, s.lcfRange2), s.lcfRefs, s.lcfReq);
+        limitedSpectrum(xs, s.lcfRange1, s.lcfRange2, b.limited);
+        const LcfResult r = b.fit.fit(b.limited, s.lcfRefs, s.lcfReq);
         int used = 0;
         for (const LcfReferenceSnapshot &ref : s.lcfRefs)
             used += ref.use ? 1 : 0;
@@ -51,23 +52,23 @@ RunPoint analyseSpectrum(const RunSetup &s, LcfFit &fit, const XafsSpectrum &xs)
     return p;
 }
 
-RunPoint analysePoint(const RunSetup &s, LcfFit &fit, int x, int y)
+RunPoint analysePoint(const RunSetup &s, RunBuffers &b, int x, int y)
 {
     const Spectrum sp = s.src.at(x, y, s.viewHW, s.viewVW);
     if (sp.size() == 0)
         return RunPoint();
-    return analyseSpectrum(s, fit, XafsSpectrum(sp, QStringLiteral("Body-AaP"), s.bgKind, s.energyShiftAt(x, y), s.sElm));
+    return analyseSpectrum(s, b, XafsSpectrum(sp, QStringLiteral("Body-AaP"), s.bgKind, s.energyShiftAt(x, y), s.sElm));
 }
 
 bool analyseRows(const RunSetup &s, int first, int count, const std::function<void(int, RunRow &&)> &rowDone,
                  const std::atomic<quint64> *cancel, quint64 runId)
 {
     const AnalyzeCond &c = s.cond;
-    // Per-task buffers: the running box sums, the spectrum being analysed and the fit.
+    // Per-task buffers: the running box sums, the spectrum being analysed and the fits'.
     ScanAbsorption scan(s.src, c, s.viewHW, s.viewVW);
     const int n = scan.points();
-    XafsSpectrum xs;
-    LcfFit fit;
+    RunBuffers b;
+    XafsSpectrum &xs = b.spectrum;
     for (int row = first; row < first + count; ++row) {
         RunRow r;
         r.y = c.y0 + c.yw + row * c.yStep;
@@ -85,7 +86,7 @@ bool analyseRows(const RunSetup &s, int first, int count, const std::function<vo
                 continue;
             }
             xs.normalizeAnew(QStringLiteral("Body-AaP"), s.bgKind, s.energyShiftAt(x, r.y), s.sElm);
-            r.points.push_back(analyseSpectrum(s, fit, xs));
+            r.points.push_back(analyseSpectrum(s, b, xs));
         }
         rowDone(row, std::move(r));
     }

@@ -69,10 +69,16 @@ bool analyseRows(const RunSetup &s, int first, int count, const std::function<vo
 // The analyses of every point of one row.
 RunRow analyseRow(const RunSetup &s, int row, const std::atomic<quint64> *cancel = nullptr,
                   quint64 runId = 0);
+// What the analyses of one task reuse from point to point.
+struct RunBuffers {
+    LcfFit fit;
+    XafsSpectrum spectrum; // the point's spectrum
+    XafsSpectrum limited;  // its part in the fit range
+};
 // The results of one point, its spectrum built alone.
-RunPoint analysePoint(const RunSetup &s, LcfFit &fit, int x, int y);
+RunPoint analysePoint(const RunSetup &s, RunBuffers &b, int x, int y);
 // The results of a normalised spectrum.
-RunPoint analyseSpectrum(const RunSetup &s, LcfFit &fit, const XafsSpectrum &xs);
+RunPoint analyseSpectrum(const RunSetup &s, RunBuffers &b, const XafsSpectrum &xs);
 
 // Rows per task: a task that takes neighbouring rows reuses its column sums (where their
 // boxes overlap) and its buffers, while enough tasks remain to keep every thread busy.
