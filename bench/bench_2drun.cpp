@@ -126,7 +126,10 @@ void boxSizes()
     Body b;
     loadStack(b, Big, false);
     Analyzer *a = b.analysisPanel();
+    // dEdge alone, whatever the panel kept from an earlier run.
     a->selectAnalysisMode(5);
+    for (int sub = 1; sub < 5; ++sub)
+        a->setSubMode(0, sub, false);
     a->DEdgeMidPoint->setChecked(true);
     b.UseI0->setChecked(false);
     std::printf("dEdge mid-point over %d x %d points, %d frames, step 1, %d threads:\n", Big, Big, Frames,
