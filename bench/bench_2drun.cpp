@@ -1,10 +1,11 @@
 // Times whole 2-D runs from the start request to completion 116 over an in-memory stack of
 // 100 frames of 512 x 512 with one point per pixel: mid-point dEdge without and with I0,
 // LCF with two used reference rows, and the element analysis with three rows. Reports
-// spectra per second and the peak resident memory. Target: 200,000 spectra/s for dEdge.
-// Then mid-point dEdge over 1024 x 1024 x 100 at scan step one pixel with the summing box
-// half sizes 0, 3 and 10: the rate at each and its ratio to half size 0. Targets with 8
-// threads: at least 2 M spectra/s at half size 0, and 70 % of that rate at half size 10.
+// spectra per second, processor time per spectrum and the peak resident memory. Target:
+// 200,000 spectra/s for dEdge. Then mid-point dEdge over 1024 x 1024 x 100 at scan step one
+// pixel with the summing box half sizes 0, 3 and 10: the rate at each and its ratio to half
+// size 0. Targets with 8 threads: at least 2 M spectra/s at half size 0, and 70 % of that
+// rate at half size 10. "bench_2drun boxes" runs only these.
 #include "analysis/gui/Analyzer.h"
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
