@@ -24,10 +24,17 @@ void RunningBoxSums::setFrame(const TiffData *frame, int hw, int vw, int xFirst,
         return;
     switch (f->pixelType) {
     case TiffU16:
-    case RawU16: kind = 0; break;
-    case RawU32: kind = 1; break;
-    case Float32: kind = 2; break;
-    case NoData: return;
+    case RawU16:
+        kind = 0;
+        break;
+    case RawU32:
+        kind = 1;
+        break;
+    case Float32:
+        kind = 2;
+        break;
+    case NoData:
+        return;
     }
     hy = std::abs(qint64(vw));
     shiftY = f->shiftY;
@@ -38,8 +45,8 @@ void RunningBoxSums::setFrame(const TiffData *frame, int hw, int vw, int xFirst,
     }
     const qint64 hx = std::abs(qint64(hw));
     const Columns *like = sameColumns ? sameColumns->layout.get() : nullptr;
-    if (like && like->width == f->width && like->shiftX == f->shiftX && like->hx == hx && like->xFirst == xFirst
-        && like->step == pointStep && like->points == nPoints) {
+    if (like && like->width == f->width && like->shiftX == f->shiftX && like->hx == hx &&
+        like->xFirst == xFirst && like->step == pointStep && like->points == nPoints) {
         layout = sameColumns->layout;
     } else {
         // Each point's columns, clipped to the frame; overlapping or touching ones share sums.
@@ -101,10 +108,17 @@ void RunningBoxSums::addRows(std::vector<Acc> &cols, qint64 from, qint64 to, int
 void RunningBoxSums::addRows(qint64 from, qint64 to, int sign)
 {
     switch (kind) {
-    case 0: addRows<quint16>(intCols, from, to, sign); break;
-    case 1: addRows<quint32>(intCols, from, to, sign); break;
-    case 2: addRows<float>(realCols, from, to, sign); break;
-    default: break;
+    case 0:
+        addRows<quint16>(intCols, from, to, sign);
+        break;
+    case 1:
+        addRows<quint32>(intCols, from, to, sign);
+        break;
+    case 2:
+        addRows<float>(realCols, from, to, sign);
+        break;
+    default:
+        break;
     }
 }
 
@@ -187,5 +201,6 @@ void RunningBoxSums::sums(double *out, std::ptrdiff_t stride)
     }
     if (!done)
         for (int k = 0; k < nPoints; ++k)
-            out[std::ptrdiff_t(k) * stride] = f->boxSum(int(pointX0 + qint64(k) * pointStep), rowY, halfW, halfH);
+            out[std::ptrdiff_t(k) * stride] =
+                f->boxSum(int(pointX0 + qint64(k) * pointStep), rowY, halfW, halfH);
 }

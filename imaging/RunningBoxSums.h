@@ -37,8 +37,10 @@ class RunningBoxSums
         std::vector<qint64> first, count; // per point: its first column sum and how many
         qint64 size = 0;
     };
-    template <class T, class Acc> void addRows(std::vector<Acc> &cols, qint64 from, qint64 to, int sign) const;
-    template <class Acc> bool pointSums(const std::vector<Acc> &cols, double *out, std::ptrdiff_t stride) const;
+    template <class T, class Acc>
+    void addRows(std::vector<Acc> &cols, qint64 from, qint64 to, int sign) const;
+    template <class Acc>
+    bool pointSums(const std::vector<Acc> &cols, double *out, std::ptrdiff_t stride) const;
     void addRows(qint64 from, qint64 to, int sign);
     void zeroColumns();
 

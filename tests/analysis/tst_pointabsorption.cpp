@@ -79,8 +79,8 @@ class TestPointAbsorption : public QObject
         QTest::newRow("negative half sizes") << -2 << -1 << 0 << 0 << all << false << "" << false;
         QTest::newRow("shifted frames") << 3 << 2 << 0 << 0 << all << true << "i0 dark" << false;
         QTest::newRow("shifted, steps 3") << 1 << 2 << 1 << 1 << all << true << "" << false;
-        QTest::newRow("area beyond the image") << 2 << 2 << 0 << 1 << QRect(-4, -3, W + 9, H + 7) << true
-                                               << "dark" << false;
+        QTest::newRow("area beyond the image")
+            << 2 << 2 << 0 << 1 << QRect(-4, -3, W + 9, H + 7) << true << "dark" << false;
         QTest::newRow("inner area") << 4 << 3 << 0 << 0 << QRect(5, 4, 7, 6) << false << "i0" << false;
         QTest::newRow("dark areas") << 2 << 1 << 0 << 0 << all << false << "dark areas i0 dark" << false;
         QTest::newRow("total I0") << 2 << 2 << 0 << 0 << all << true << "total i0" << false;

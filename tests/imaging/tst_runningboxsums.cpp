@@ -41,7 +41,8 @@ std::unique_ptr<TiffData> randomFrame(PixelType type, int w, int h, int rowsKept
             f->rows.append(r);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return f;
@@ -76,19 +77,25 @@ class TestRunningBoxSums : public QObject
         const QList<int> wander{4, 3, 12, 11, 11, 0, -9, 30, 6};
         QTest::newRow("one pixel") << RawU16 << 0 << 0 << 0 << 1 << 23 << QPoint() << 17 << down;
         QTest::newRow("3 x 3, step 1") << RawU16 << 1 << 1 << 0 << 1 << 23 << QPoint() << 17 << down;
-        QTest::newRow("7 x 5, step 2, from outside") << RawU16 << 3 << 2 << -5 << 2 << 18 << QPoint() << 17 << down;
-        QTest::newRow("21 x 21, larger than the frame") << RawU16 << 10 << 10 << -2 << 1 << 30 << QPoint() << 17 << down;
+        QTest::newRow("7 x 5, step 2, from outside")
+            << RawU16 << 3 << 2 << -5 << 2 << 18 << QPoint() << 17 << down;
+        QTest::newRow("21 x 21, larger than the frame")
+            << RawU16 << 10 << 10 << -2 << 1 << 30 << QPoint() << 17 << down;
         QTest::newRow("negative half sizes") << RawU16 << -2 << -3 << 0 << 1 << 23 << QPoint() << 17 << down;
         QTest::newRow("step beyond the box") << RawU16 << 1 << 1 << 1 << 5 << 6 << QPoint() << 17 << down;
         QTest::newRow("boxes apart, one column") << RawU16 << 0 << 4 << 0 << 3 << 8 << QPoint() << 17 << down;
-        QTest::newRow("shifted right and up") << RawU16 << 2 << 2 << 0 << 1 << 25 << QPoint(3, -2) << 17 << down;
-        QTest::newRow("shifted left and down") << RawU16 << 2 << 1 << 0 << 2 << 14 << QPoint(-4, 5) << 17 << down;
-        QTest::newRow("shifted off the frame") << RawU16 << 1 << 1 << 0 << 1 << 10 << QPoint(40, 0) << 17 << down;
+        QTest::newRow("shifted right and up")
+            << RawU16 << 2 << 2 << 0 << 1 << 25 << QPoint(3, -2) << 17 << down;
+        QTest::newRow("shifted left and down")
+            << RawU16 << 2 << 1 << 0 << 2 << 14 << QPoint(-4, 5) << 17 << down;
+        QTest::newRow("shifted off the frame")
+            << RawU16 << 1 << 1 << 0 << 1 << 10 << QPoint(40, 0) << 17 << down;
         QTest::newRow("rows missing") << RawU16 << 2 << 3 << 0 << 1 << 23 << QPoint(1, 1) << 9 << down;
         QTest::newRow("no rows") << RawU16 << 2 << 3 << 0 << 1 << 23 << QPoint() << 0 << down;
         QTest::newRow("rows up and down") << RawU16 << 3 << 4 << 0 << 1 << 23 << QPoint(0, 2) << 17 << wander;
         QTest::newRow("32-bit") << RawU32 << 3 << 3 << -1 << 1 << 25 << QPoint(1, -1) << 17 << down;
-        QTest::newRow("32-bit, box over the whole frame") << RawU32 << 600 << 2000 << 0 << 1 << 3 << QPoint() << 17 << down;
+        QTest::newRow("32-bit, box over the whole frame")
+            << RawU32 << 600 << 2000 << 0 << 1 << 3 << QPoint() << 17 << down;
         QTest::newRow("float") << Float32 << 3 << 2 << 0 << 1 << 23 << QPoint(2, 1) << 17 << down;
         QTest::newRow("float, large box") << Float32 << 10 << 10 << -3 << 2 << 14 << QPoint() << 17 << wander;
     }
