@@ -1,8 +1,8 @@
 #include "calibration/SumUp.h"
 #include "analysis/AnalyzeCond.h"
 #include "analysis/Analyzed2DRes.h"
-#include "imaging/RunningBoxSums.h"
 #include "imaging/TiffData.h"
+#include "imaging/RunningBoxSums.h"
 #include <QDebug>
 #include <QImageWriter>
 #include <QSaveFile>
