@@ -297,10 +297,23 @@ LcfResult LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &
 
 XafsSpectrum limitedSpectrum(const XafsSpectrum &s, double lcfRange1, double lcfRange2)
 {
-    Spectrum sub;
-    sub.points.reserve(s.size());
+    XafsSpectrum out;
+    limitedSpectrum(s, lcfRange1, lcfRange2, out);
+    return out;
+}
+
+void limitedSpectrum(const XafsSpectrum &s, double lcfRange1, double lcfRange2, XafsSpectrum &out)
+{
+    int m = 0;
     for (const QPointF &pt : s.points)
-        if (lcfRange1 <= pt.x() && pt.x() <= lcfRange2)
-            sub.append(pt.x(), pt.y());
-    return XafsSpectrum(sub, QStringLiteral("limited-S"), 1, s.energyShift, SuggestElm());
+        m += lcfRange1 <= pt.x() && pt.x() <= lcfRange2 ? 1 : 0;
+    QPointF *q = out.resizePoints(m);
+    SpectrumBounds b;
+    for (const QPointF &pt : s.points)
+        if (lcfRange1 <= pt.x() && pt.x() <= lcfRange2) {
+            *q++ = pt;
+            b.include(pt.x(), pt.y());
+        }
+    out.setBounds(b);
+    out.normalizeAnew(QStringLiteral("limited-S"), 1, s.energyShift, SuggestElm());
 }

@@ -117,3 +117,5 @@ class LcfFit
 // lcfRange2] (the offset not applied), named "limited-S", fit kind 1, the energy shift of s
 // and a suggestion not in use, normalised.
 XafsSpectrum limitedSpectrum(const XafsSpectrum &s, double lcfRange1, double lcfRange2);
+// The same into out, whose lists keep their capacity from one spectrum to the next.
+void limitedSpectrum(const XafsSpectrum &s, double lcfRange1, double lcfRange2, XafsSpectrum &out);

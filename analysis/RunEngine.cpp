@@ -2,6 +2,7 @@
 #include "analysis/Finite.h"
 #include "analysis/ResidualAbsorption.h"
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 double RunSetup::energyShiftAt(int x, int y) const
@@ -15,19 +16,18 @@ double RunSetup::energyShiftAt(int x, int y) const
     return k < eShift.size() ? eShift[k] : 0.0;
 }
 
-RunPoint analysePoint(const RunSetup &s, LcfFit &fit, int x, int y)
+RunPoint analyseSpectrum(const RunSetup &s, RunBuffers &b, const XafsSpectrum &xs)
 {
     RunPoint p;
-    const Spectrum sp = s.src.at(x, y, s.viewHW, s.viewVW);
-    if (sp.size() == 0)
-        return p;
-    const XafsSpectrum xs(sp, QStringLiteral("Body-AaP"), s.bgKind, s.energyShiftAt(x, y), s.sElm);
     if (s.doLcf) {
-        const LcfResult r = fit.fit(limitedSpectrum(xs, s.lcfRange1, s.lcfRange2), s.lcfRefs, s.lcfReq);
+        limitedSpectrum(xs, s.lcfRange1, s.lcfRange2, b.limited);
+        const LcfResult r = b.fit.fit(b.limited, s.lcfRefs, s.lcfReq);
         int used = 0;
         for (const LcfReferenceSnapshot &ref : s.lcfRefs)
             used += ref.use ? 1 : 0;
         // Entries the fit did not write are no value, never a stale one.
+        p.lcfAmounts.reserve(used);
+        p.lcfFractions.reserve(used);
         for (int i = 0; i < used; ++i) {
             const bool have = r.listsWritten();
             p.lcfAmounts.append(have && i < r.amounts.size() ? finiteOrNaN(r.amounts.at(i)) : kNoValue);
@@ -52,23 +52,58 @@ RunPoint analysePoint(const RunSetup &s, LcfFit &fit, int x, int y)
     return p;
 }
 
+RunPoint analysePoint(const RunSetup &s, RunBuffers &b, int x, int y)
+{
+    const Spectrum sp = s.src.at(x, y, s.viewHW, s.viewVW);
+    if (sp.size() == 0)
+        return RunPoint();
+    return analyseSpectrum(s, b, XafsSpectrum(sp, QStringLiteral("Body-AaP"), s.bgKind, s.energyShiftAt(x, y), s.sElm));
+}
+
+bool analyseRows(const RunSetup &s, int first, int count, const std::function<void(int, RunRow &&)> &rowDone,
+                 const std::atomic<quint64> *cancel, quint64 runId)
+{
+    const AnalyzeCond &c = s.cond;
+    // Per-task buffers: the running box sums, the spectrum being analysed and the fits'.
+    ScanAbsorption scan(s.src, c, s.viewHW, s.viewVW);
+    const int n = scan.points();
+    RunBuffers b;
+    XafsSpectrum &xs = b.spectrum;
+    for (int row = first; row < first + count; ++row) {
+        RunRow r;
+        r.y = c.y0 + c.yw + row * c.yStep;
+        r.xs.reserve(n);
+        r.points.reserve(n);
+        scan.setRow(r.y);
+        for (int k = 0; k < n; ++k) {
+            if (cancel && cancel->load(std::memory_order_relaxed) != runId)
+                return false;
+            const int x = scan.x(k);
+            r.xs.push_back(x);
+            scan.spectrum(k, xs);
+            if (xs.size() == 0) {
+                r.points.emplace_back();
+                continue;
+            }
+            xs.normalizeAnew(QStringLiteral("Body-AaP"), s.bgKind, s.energyShiftAt(x, r.y), s.sElm);
+            r.points.push_back(analyseSpectrum(s, b, xs));
+        }
+        rowDone(row, std::move(r));
+    }
+    return true;
+}
+
 RunRow analyseRow(const RunSetup &s, int row, const std::atomic<quint64> *cancel, quint64 runId)
 {
-    RunRow r;
-    const AnalyzeCond &c = s.cond;
-    r.y = c.y0 + c.yw + row * c.yStep;
-    const int n = c.pointsPerRow();
-    r.xs.reserve(n);
-    r.points.reserve(n);
-    LcfFit fit;
-    for (int k = 0; k < n; ++k) {
-        if (cancel && cancel->load(std::memory_order_relaxed) != runId)
-            break;
-        const int x = c.x0 + c.xw + k * c.xStep;
-        r.xs.push_back(x);
-        r.points.push_back(analysePoint(s, fit, x, r.y));
-    }
-    return r;
+    RunRow res;
+    analyseRows(s, row, 1, [&](int, RunRow &&r) { res = std::move(r); }, cancel, runId);
+    return res;
+}
+
+int bandRows(const RunSetup &s, int threads)
+{
+    const int enough = s.cond.rows() / (2 * std::max(1, threads)); // work for every thread
+    return std::max(1, std::min(MaxBandRows, enough));
 }
 
 RunEngine::RunEngine(QObject *parent) : QObject(parent) {}
@@ -90,6 +125,7 @@ void RunEngine::start(std::shared_ptr<const RunSetup> s)
     ++runId;
     running = true;
     rowCount = setup->cond.rows();
+    band = bandRows(*setup, pool.maxThreadCount());
     nextSubmit = nextApply = inFlight = 0;
     done.clear();
     submitMore();
@@ -107,19 +143,26 @@ void RunEngine::stop()
 
 void RunEngine::submitMore()
 {
-    const int limit = 3 * qMax(1, pool.maxThreadCount());
-    while (running && nextSubmit < rowCount && inFlight < limit) {
-        const int row = nextSubmit++;
-        ++inFlight;
+    // Two bands per thread: one in work, one waiting or handing its rows back.
+    const int limit = 2 * qMax(1, pool.maxThreadCount()) * band;
+    while (running && nextSubmit < rowCount && inFlight + band <= limit) {
+        const int first = nextSubmit;
+        const int count = std::min(band, rowCount - first);
+        nextSubmit += count;
+        inFlight += count;
         const quint64 id = runId;
         std::shared_ptr<const RunSetup> s = setup;
-        pool.start([this, s, row, id] {
-            RunRow r = analyseRow(*s, row, &runId, id);
-            if (runId.load() != id)
-                return;
-            QMetaObject::invokeMethod(
-                this, [this, id, row, r = std::move(r)]() mutable { rowDone(id, row, std::move(r)); },
-                Qt::QueuedConnection);
+        pool.start([this, s, first, count, id] {
+            analyseRows(
+                *s, first, count,
+                [this, id](int row, RunRow &&r) {
+                    if (runId.load() != id)
+                        return;
+                    QMetaObject::invokeMethod(
+                        this, [this, id, row, r = std::move(r)]() mutable { rowDone(id, row, std::move(r)); },
+                        Qt::QueuedConnection);
+                },
+                &runId, id);
         });
     }
 }

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -50,14 +51,32 @@ struct RunRow {
     std::vector<RunPoint> points;
 };
 
-// The analyses of every point of one row (runs in any thread).
+// The analyses of rows first .. first + count - 1, each handed to rowDone when finished,
+// with per-task buffers; false when cancelled (runs in any thread).
+bool analyseRows(const RunSetup &s, int first, int count, const std::function<void(int row, RunRow &&)> &rowDone,
+                 const std::atomic<quint64> *cancel = nullptr, quint64 runId = 0);
+// The analyses of every point of one row.
 RunRow analyseRow(const RunSetup &s, int row, const std::atomic<quint64> *cancel = nullptr,
                   quint64 runId = 0);
-// The results of one point.
-RunPoint analysePoint(const RunSetup &s, LcfFit &fit, int x, int y);
+// What the analyses of one task reuse from point to point.
+struct RunBuffers {
+    LcfFit fit;
+    XafsSpectrum spectrum; // the point's spectrum
+    XafsSpectrum limited;  // its part in the fit range
+};
+// The results of one point, its spectrum built alone.
+RunPoint analysePoint(const RunSetup &s, RunBuffers &b, int x, int y);
+// The results of a normalised spectrum.
+RunPoint analyseSpectrum(const RunSetup &s, RunBuffers &b, const XafsSpectrum &xs);
+
+// Rows per task: a task that takes neighbouring rows reuses its column sums (where their
+// boxes overlap) and its buffers, while enough tasks remain to keep every thread busy.
+constexpr int MaxBandRows = 8;
+int bandRows(const RunSetup &s, int threads);
 
 // Runs the rows of a scan on a thread pool and hands them back in scan order in the thread
-// the engine lives in. Only a few rows per thread are in flight at once.
+// the engine lives in. A task takes a band of neighbouring rows; only a few bands per thread
+// are in flight at once.
 class RunEngine : public QObject
 {
     Q_OBJECT
@@ -86,6 +105,6 @@ class RunEngine : public QObject
     std::shared_ptr<const RunSetup> setup;
     std::atomic<quint64> runId{0};
     bool running = false;
-    int rowCount = 0, nextSubmit = 0, nextApply = 0, inFlight = 0;
+    int rowCount = 0, nextSubmit = 0, nextApply = 0, inFlight = 0, band = 1;
     std::map<int, RunRow> done;
 };

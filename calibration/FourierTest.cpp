@@ -1,8 +1,10 @@
 #include "calibration/FourierTest.h"
 #include "analysis/AnalyzeCond.h"
 #include "core/FFT.h"
+#include "imaging/RunningBoxSums.h"
 #include "imaging/TiffData.h"
 #include <QDebug>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,16 +37,27 @@ QList<FourierTestRes> fourierTest(const QList<TiffData *> &frames, const Analyze
     res.resize(n);
     for (int i = 0; i < n; ++i)
         res[i].i = i;
-    std::vector<double> spectrum(size_t(n), 0.0);
     AnalyzeCond c = cond;
     c.start();
+    // The box sums of every frame come a row at a time from running sums; point-major.
+    const int np = c.pointsPerRow(), xFirst = c.x0 + c.xw;
+    std::vector<RunningBoxSums> boxes(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        boxes[size_t(j)].setFrame(frames.at(j), c.xw, c.yw, xFirst, c.xStep, np,
+                                  j > 0 ? &boxes[size_t(j) - 1] : nullptr);
+    std::vector<double> sums(size_t(n) * size_t(np), 0.0);
     do {
-        const double g = frames.first()->boxSum(c.x, c.y, c.xw, c.yw);
+        if (c.newRow)
+            for (int j = 0; j < n; ++j) {
+                boxes[size_t(j)].setRow(c.y);
+                boxes[size_t(j)].sums(sums.data() + j, n);
+            }
+        const qint64 k = (qint64(c.x) - xFirst) / std::max(1, c.xStep);
+        const double *spectrum = sums.data() + size_t(k) * size_t(n);
+        const double g = spectrum[0];
         const double *h = nullptr;
         if (c.x >= 0 && c.y >= 0 && c.x < width && c.y < height) {
-            for (int j = 0; j < n; ++j)
-                spectrum[size_t(j)] = frames.at(j) ? frames.at(j)->boxSum(c.x, c.y, c.xw, c.yw) : 0.0;
-            fft.forwardReal(spectrum.data());
+            fft.forwardReal(spectrum);
             h = fft.magnitudes();
         }
         for (int i = 0; i < n; ++i) {

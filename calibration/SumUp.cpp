@@ -3,10 +3,12 @@
 #include "analysis/Analyzed2DRes.h"
 #include "core/SafeSave.h"
 #include "imaging/TiffData.h"
+#include "imaging/RunningBoxSums.h"
 #include <QDebug>
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 QList<int> sumUpWeights(const QList<SumUpRange> &ranges, int frameCount)
 {
@@ -22,53 +24,12 @@ QList<int> sumUpWeights(const QList<SumUpRange> &ranges, int frameCount)
 
 namespace
 {
-template <class T> double rowSum(const void *row, qint64 from, qint64 to)
-{
-    const T *s = static_cast<const T *>(row);
-    double sum = 0;
-    for (qint64 i = from; i <= to; ++i)
-        sum += s[i];
-    return sum;
-}
-
-// TiffData::boxSum read straight from the rows: the block clipped to the shifted frame.
-double blockSum(const TiffData &f, int x, int y, int xw, int yw)
-{
-    const qint64 hx = std::abs(qint64(xw)), hy = std::abs(qint64(yw));
-    const qint64 y0 = std::max<qint64>(qint64(y) - hy, f.shiftY);
-    const qint64 y1 = std::min<qint64>(
-        {qint64(y) + hy, qint64(f.shiftY) + f.height - 1, qint64(f.shiftY) + f.rows.size() - 1});
-    const qint64 x0 = std::max<qint64>(qint64(x) - hx, f.shiftX) - f.shiftX;
-    const qint64 x1 = std::min<qint64>(qint64(x) + hx, qint64(f.shiftX) + f.width - 1) - f.shiftX;
-    if (x1 < x0)
-        return 0;
-    double sum = 0;
-    for (qint64 j = y0; j <= y1; ++j) {
-        const void *r = f.rows.at(int(j - f.shiftY));
-        switch (f.pixelType) {
-        case TiffU16:
-        case RawU16:
-            sum += rowSum<quint16>(r, x0, x1);
-            break;
-        case RawU32:
-            sum += rowSum<quint32>(r, x0, x1);
-            break;
-        case Float32:
-            sum += rowSum<float>(r, x0, x1);
-            break;
-        case NoData:
-            return 0;
-        }
-    }
-    return sum;
-}
-
 double weightedSum(const QList<TiffData *> &frames, const QList<int> &weights, int x, int y, int xw, int yw)
 {
     double sum = 0;
     for (int j = 0; j < weights.size(); ++j)
         if (weights.at(j) && frames.at(j))
-            sum += weights.at(j) * blockSum(*frames.at(j), x, y, xw, yw);
+            sum += weights.at(j) * frames.at(j)->boxSum(x, y, xw, yw);
     return sum;
 }
 } // namespace
@@ -86,12 +47,32 @@ void sumUpMap(const QList<TiffData *> &frames, const QList<SumUpRange> &ranges, 
     const QList<int> weights = sumUpWeights(ranges, int(frames.size()));
     AnalyzeCond c = cond;
     c.start();
+    // The summed frames' box sums come a row at a time from running sums.
+    const int n = c.pointsPerRow(), xFirst = c.x0 + c.xw;
+    std::vector<RunningBoxSums> boxes;
+    std::vector<int> boxWeights;
+    boxes.reserve(size_t(weights.size()));
+    for (int j = 0; j < weights.size(); ++j)
+        if (weights.at(j) && frames.at(j)) {
+            const RunningBoxSums *before = boxes.empty() ? nullptr : &boxes.back();
+            boxes.emplace_back().setFrame(frames.at(j), c.xw, c.yw, xFirst, c.xStep, n, before);
+            boxWeights.push_back(weights.at(j));
+        }
+    std::vector<double> sums(static_cast<size_t>(n)), frameSums(static_cast<size_t>(n));
     do {
         if (c.newRow) {
             const bool proc = map.showProcessed;
             qDebug() << c.y << (proc ? map.procMin : map.min) << (proc ? map.procMax : map.max);
+            std::fill(sums.begin(), sums.end(), 0.0);
+            for (size_t b = 0; b < boxes.size(); ++b) {
+                boxes[b].setRow(c.y);
+                boxes[b].sums(frameSums.data(), 1);
+                for (size_t k = 0; k < sums.size(); ++k)
+                    sums[k] += boxWeights[b] * frameSums[k];
+            }
         }
-        map.setData(c.x, c.y, c.xw, c.yw, weightedSum(frames, weights, c.x, c.y, c.xw, c.yw));
+        const qint64 k = (qint64(c.x) - xFirst) / std::max(1, c.xStep);
+        map.setData(c.x, c.y, c.xw, c.yw, k >= 0 && k < n ? sums[size_t(k)] : 0.0);
     } while (c.next());
     map.genImg();
 }

@@ -21,8 +21,7 @@ void Spectrum::append(double px, double py)
 
 void Spectrum::resetBounds()
 {
-    minX = minY = 1e300;
-    maxX = maxY = -1e300;
+    setBounds(SpectrumBounds());
 }
 
 void Spectrum::clearPoints()

@@ -6,6 +6,24 @@
 // abscissae coincide, so a duplicated energy never divides by zero.
 double interpolate(double x, double x0, double y0, double x1, double y1);
 
+// Bounds of points as Spectrum::includeInBounds takes them one by one (a NaN never becomes a
+// bound), gathered apart so that a loop writing the points keeps them in registers.
+struct SpectrumBounds {
+    double minX = 1e300, minY = 1e300;
+    double maxX = -1e300, maxY = -1e300;
+    void include(double px, double py)
+    {
+        if (px < minX)
+            minX = px;
+        if (py < minY)
+            minY = py;
+        if (px > maxX)
+            maxX = px;
+        if (py > maxY)
+            maxY = py;
+    }
+};
+
 // A curve of (energy, value) points with running bounds, an optional smoothed copy of the
 // values and an energy offset. Plain value type: copied wherever it travels.
 class Spectrum {
@@ -38,14 +56,17 @@ public:
     // Strict tests: a NaN never becomes a bound.
     void includeInBounds(double px, double py)
     {
-        if (px < minX)
-            minX = px;
-        if (py < minY)
-            minY = py;
-        if (px > maxX)
-            maxX = px;
-        if (py > maxY)
-            maxY = py;
+        SpectrumBounds b = bounds();
+        b.include(px, py);
+        setBounds(b);
+    }
+    SpectrumBounds bounds() const { return {minX, minY, maxX, maxY}; }
+    void setBounds(const SpectrumBounds &b)
+    {
+        minX = b.minX;
+        minY = b.minY;
+        maxX = b.maxX;
+        maxY = b.maxY;
     }
 
     double valueAt(double x) const;

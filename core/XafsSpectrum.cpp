@@ -17,9 +17,29 @@ XafsSpectrum::XafsSpectrum()
 
 XafsSpectrum::XafsSpectrum(const Spectrum &s, const QString &nm, int fk, double eShift,
                            SuggestElm se)
-    : Spectrum(s), format(1), name(nm), suggestElm(se), fitKind(fk), energyShift(eShift),
-      outOfRange(false), tooNoisy(false), midx(0), dMut(0), midRatio(0.5)
+    : Spectrum(s)
 {
+    normalizeAnew(nm, fk, eShift, se);
+}
+
+void XafsSpectrum::normalizeAnew(const QString &nm, int fk, double eShift, SuggestElm se)
+{
+    format = 1;
+    name = nm;
+    suggestElm = se;
+    fitKind = fk;
+    energyShift = eShift;
+    outOfRange = tooNoisy = false;
+    midx = dMut = 0;
+    midRatio = 0.5;
+    // Nothing of an earlier spectrum stays; cleared lists keep their capacity.
+    pre = VictLine();
+    post = VictLine();
+    i0Spectrum = Spectrum();
+    i1Spectrum = Spectrum();
+    doubleNormalizedPreBase.clearPoints();
+    doubleNormalizedPostBase.clearPoints();
+    smoothed.clear();
     setWindowEnds();
     normalize(fk);
 }
@@ -95,16 +115,20 @@ void XafsSpectrum::normalize(int kind)
 
     QPointF *pb = doubleNormalizedPreBase.resizePoints(n);
     QPointF *qb = doubleNormalizedPostBase.resizePoints(n);
+    SpectrumBounds pBounds, qBounds;
     for (int i = 0; i < n; ++i) {
         const double E = e(i);
         const double pv = pre.value(E), qv = post.value(E);
         const double inv = 1.0 / (qv - pv);
         const double y = p[i].y();
-        pb[i] = QPointF(E, (y - pv) * inv);
-        qb[i] = QPointF(E, (y - qv) * inv);
-        doubleNormalizedPreBase.includeInBounds(E, pb[i].y());
-        doubleNormalizedPostBase.includeInBounds(E, qb[i].y());
+        const double yp = (y - pv) * inv, yq = (y - qv) * inv;
+        pb[i] = QPointF(E, yp);
+        qb[i] = QPointF(E, yq);
+        pBounds.include(E, yp);
+        qBounds.include(E, yq);
     }
+    doubleNormalizedPreBase.setBounds(pBounds);
+    doubleNormalizedPostBase.setBounds(qBounds);
 
     outOfRange = tooNoisy = false;
     if (suggestElm.inUse) {
@@ -316,8 +340,8 @@ bool XafsSpectrum::load(const QString &fname)
 bool XafsSpectrum::read9809(const QString &fname)
 {
     clearPoints();
-    i0Spectrum.clearPoints();
-    i1Spectrum.clearPoints();
+    i0Spectrum = Spectrum();
+    i1Spectrum = Spectrum();
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "Can not open spectrum file" << fname << ":" << f.errorString();

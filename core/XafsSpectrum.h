@@ -17,6 +17,9 @@ public:
     XafsSpectrum(const Spectrum &s, const QString &name, int fitKind, double energyShift,
                  SuggestElm se);
 
+    // Normalises the points it now holds as a spectrum newly made of them would be, so one
+    // object can serve the points of a scan without reallocating its lists.
+    void normalizeAnew(const QString &name, int fitKind, double energyShift, SuggestElm se);
     void setNameAndElement(const QString &name, SuggestElm se);
     void normalize(int kind);
     bool fitBackgrounds(double guess, int kind);

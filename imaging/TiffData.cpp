@@ -164,20 +164,48 @@ void TiffData::setValue(int x, int y, double v)
     }
 }
 
+namespace {
+// Integer samples summed in 64 bits: exact whatever the box, as running sums over them are.
+template <class T>
+double integerBoxSum(const QList<void *> &rows, qint64 x0, qint64 x1, qint64 y0, qint64 y1)
+{
+    qint64 sum = 0;
+    for (qint64 j = y0; j <= y1; ++j) {
+        const T *r = static_cast<const T *>(rows.at(int(j)));
+        for (qint64 i = x0; i <= x1; ++i)
+            sum += r[i];
+    }
+    return double(sum);
+}
+}
+
 double TiffData::boxSum(int x, int y, int dx, int dy) const
 {
     const qint64 hx = std::abs(qint64(dx));
     const qint64 hy = std::abs(qint64(dy));
-    // Only the part of the box over the frame adds anything.
-    const qint64 y0 = std::max<qint64>(qint64(y) - hy, qint64(shiftY));
-    const qint64 y1 = std::min<qint64>(qint64(y) + hy, qint64(shiftY) + height - 1);
-    const qint64 x0 = std::max<qint64>(qint64(x) - hx, qint64(shiftX));
-    const qint64 x1 = std::min<qint64>(qint64(x) + hx, qint64(shiftX) + width - 1);
-    double sum = 0;
-    for (qint64 j = y0; j <= y1; ++j)
-        for (qint64 i = x0; i <= x1; ++i)
-            sum += value(int(i), int(j));
-    return sum;
+    // Only the part of the box over the frame adds anything; in frame rows and columns.
+    const qint64 y0 = std::max<qint64>(qint64(y) - hy - shiftY, 0);
+    const qint64 y1 = std::min<qint64>({qint64(y) + hy - shiftY, qint64(height) - 1, qint64(rows.size()) - 1});
+    const qint64 x0 = std::max<qint64>(qint64(x) - hx - shiftX, 0);
+    const qint64 x1 = std::min<qint64>(qint64(x) + hx - shiftX, qint64(width) - 1);
+    if (y1 < y0 || x1 < x0)
+        return 0;
+    switch (pixelType) {
+    case TiffU16:
+    case RawU16: return integerBoxSum<quint16>(rows, x0, x1, y0, y1);
+    case RawU32: return integerBoxSum<quint32>(rows, x0, x1, y0, y1);
+    case Float32: {
+        double sum = 0;
+        for (qint64 j = y0; j <= y1; ++j) {
+            const float *r = static_cast<const float *>(rows.at(int(j)));
+            for (qint64 i = x0; i <= x1; ++i)
+                sum += r[i];
+        }
+        return sum;
+    }
+    case NoData: break;
+    }
+    return 0;
 }
 
 double TiffData::areaMean(const QRectF &rect) const
@@ -330,34 +358,51 @@ double TiffData::neighbourMean(int x, int y, const ErrPoints &list) const
     return n > 0 ? sum / n : 0.0;
 }
 
-double stackValueAtEnergy(const QList<TiffData *> &stack, double e, int x, int y, int dx, int dy)
+StackPick stackPick(const QList<TiffData *> &stack, double e)
 {
+    StackPick p;
     const int n = int(stack.size());
     if (n == 0)
-        return 1;
-    auto S = [&](int k) { return stack.at(k) ? stack.at(k)->boxSum(x, y, dx, dy) : 0.0; };
+        return p;
     auto E = [&](int k) { return stack.at(k) ? stack.at(k)->energy : 0.0; };
-    if (n == 1)
-        return S(0);
-    int lo, hi;
-    if (e < E(0)) {
-        lo = 0;
-        hi = 1;
+    if (n == 1) {
+        p.lo = p.hi = 0;
+    } else if (e < E(0)) {
+        p.lo = 0;
+        p.hi = 1;
     } else if (e >= E(n - 1)) {
-        lo = n - 2;
-        hi = n - 1;
+        p.lo = n - 2;
+        p.hi = n - 1;
     } else {
-        lo = 0;
-        hi = n - 1;
-        while (hi > lo + 1) {
-            const int mid = (lo + hi) / 2;
+        p.lo = 0;
+        p.hi = n - 1;
+        while (p.hi > p.lo + 1) {
+            const int mid = (p.lo + p.hi) / 2;
             if (e >= E(mid))
-                lo = mid;
+                p.lo = mid;
             else
-                hi = mid;
+                p.hi = mid;
         }
     }
-    return interpolate(e, E(lo), S(lo), E(hi), S(hi));
+    p.eLo = E(p.lo);
+    p.eHi = E(p.hi);
+    return p;
+}
+
+double StackPick::value(double e, double sLo, double sHi) const
+{
+    if (lo < 0)
+        return 1;
+    if (lo == hi)
+        return sLo;
+    return interpolate(e, eLo, sLo, eHi, sHi);
+}
+
+double stackValueAtEnergy(const QList<TiffData *> &stack, double e, int x, int y, int dx, int dy)
+{
+    const StackPick p = stackPick(stack, e);
+    auto S = [&](int k) { return k >= 0 && stack.at(k) ? stack.at(k)->boxSum(x, y, dx, dy) : 0.0; };
+    return p.value(e, S(p.lo), S(p.hi));
 }
 
 void clearTiffDataList(QList<TiffData *> &stack)

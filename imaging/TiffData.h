@@ -92,5 +92,15 @@ private:
     void *pixelBlock = nullptr;   // owned (malloc) when the rows were allocated together
 };
 
+// The frames of a stack that its value at an energy comes from: the two around it (the end
+// pairs beyond its ends), the only one of a single-frame stack, none (-1) of an empty stack.
+struct StackPick {
+    int lo = -1, hi = -1;
+    double eLo = 0, eHi = 0;
+    // The value at e from the box sums of frames lo and hi: 1 for an empty stack.
+    double value(double e, double sLo, double sHi) const;
+};
+StackPick stackPick(const QList<TiffData *> &stack, double e);
+// The stack's box sum around (x, y) at energy e, interpolated between its frames.
 double stackValueAtEnergy(const QList<TiffData *> &stack, double e, int x, int y, int dx, int dy);
 void clearTiffDataList(QList<TiffData *> &stack);

@@ -1,4 +1,5 @@
 #include "analysis/gui/Analyzer.h"
+#include "analysis/PointAbsorption.h"
 #include "analysis/gui/LCFReference.h"
 #include "calibration/Savers.h"
 #include "calibration/gui/SaveDataCfg.h"
@@ -255,6 +256,22 @@ void Body::saveEachKind(const QString &fname, Savers::SpectraKind kind)
     const int hw = viewBinW(), vh = viewBinH();
     const int fitKind = backgroundKind();
     const SuggestElm se = currentSuggestElm();
+    // The points' box sums come a row at a time from running sums over the stacks as they
+    // are now (nothing changes them while the file is written).
+    const PointAbsorptionSource src = pointAbsorptionSource();
+    ScanAbsorption scan(src, cond, hw, vh);
+    bool rowSet = false;
+    int scanY = 0;
+    auto pointAt = [&](int x, int y) {
+        if (!rowSet || y != scanY) {
+            scan.setRow(y);
+            scanY = y;
+            rowSet = true;
+        }
+        return int((qint64(x) - scan.x(0)) / std::max(1, cond.xStep));
+    };
+    XafsSpectrum xs;
+    Spectrum s;
     using Savers::PointSpectrum;
     Savers::PointSpectrumAt at;
     switch (kind) {
@@ -262,8 +279,8 @@ void Body::saveEachKind(const QString &fname, Savers::SpectraKind kind)
         at = [&](int x, int y) {
             PointSpectrum p;
             p.shift = energyShiftAt(x, y);
-            const XafsSpectrum xs(xafsSpectrumAt(x, y, hw, vh), QStringLiteral("Body-SaveEach"), fitKind,
-                                  p.shift, se);
+            scan.spectrum(pointAt(x, y), xs);
+            xs.normalizeAnew(QStringLiteral("Body-SaveEach"), fitKind, p.shift, se);
             const QList<QPointF> &norm = xs.doubleNormalizedPostBase.points;
             p.pairs.reserve(xs.size());
             for (int k = 0; k < xs.size(); ++k)
@@ -275,18 +292,16 @@ void Body::saveEachKind(const QString &fname, Savers::SpectraKind kind)
         at = [&](int x, int y) {
             PointSpectrum p;
             p.shift = energyShiftAt(x, y);
-            const Spectrum s = xafsSpectrumAt(x, y, hw, vh);
-            for (int k = 0; k < s.size(); ++k)
-                p.pairs.append({s.x(k), s.y(k)});
+            scan.spectrum(pointAt(x, y), s);
+            p.pairs = s.points;
             return p;
         };
         break;
     case Savers::SpectraKind::Raw:
         at = [&](int x, int y) {
             PointSpectrum p;
-            const Spectrum s = rawSpectrumAt(x, y, hw, vh);
-            for (int k = 0; k < s.size(); ++k)
-                p.pairs.append({s.x(k), s.y(k)});
+            scan.rawSpectrum(pointAt(x, y), s);
+            p.pairs = s.points;
             return p;
         };
         break;

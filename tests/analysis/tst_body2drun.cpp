@@ -508,6 +508,67 @@ class TestBody2DRun : public QObject
         if (fromBatch)
             QCOMPARE(b.batchFailures().first(), QString("analyzer_exec_2da t"));
     }
+
+    // Every point of a run over bands of rows holds exactly the cursor path's value, for
+    // summing boxes of any size, scan steps, shifted frames and boxes over the image edges.
+    void runEqualsCursorPath_data()
+    {
+        QTest::addColumn<int>("view");    // summing box half size
+        QTest::addColumn<int>("analyse"); // block half size (the scan step)
+        QTest::addColumn<bool>("shifted");
+        QTest::addColumn<int>("threads");
+        QTest::newRow("box 0, step 1") << 0 << 0 << false << 1;
+        QTest::newRow("box 3, step 1") << 3 << 0 << false << 1;
+        QTest::newRow("box 3, step 1, shifted") << 3 << 0 << true << 1;
+        QTest::newRow("box 10, step 1, shifted, all threads") << 10 << 0 << true << 0;
+        QTest::newRow("box 2, step 3, shifted") << 2 << 1 << true << 2;
+    }
+    void runEqualsCursorPath()
+    {
+        QFETCH(int, view);
+        QFETCH(int, analyse);
+        QFETCH(bool, shifted);
+        QFETCH(int, threads);
+        Body b;
+        b.setRunThreads(threads);
+        Analyzer *a = b.analysisPanel();
+        loadStack(b, 9, 24);
+        if (shifted)
+            for (int i = 0; i < b.i1Stack().size(); ++i) {
+                b.i1Stack()[i]->shiftX = i % 3 - 1;
+                b.i1Stack()[i]->shiftY = i % 5 - 2;
+            }
+        selectArea(b, 0, 0, 9, 24);
+        b.aHWidth_->setText(QString::number(analyse));
+        b.aVWidth_->setText(QString::number(analyse));
+        b.vHWidth_->setText(QString::number(view));
+        b.vVWidth_->setText(QString::number(view));
+        b.SuggestingEeV->setText(QString::number(E0));
+        onlyDEdge(a);
+        // Rows come back in scan order, whichever band finished first.
+        QList<double> progress;
+        connect(&b, &Body::progress2D, [&](double v) { progress << v; });
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        b.start2DAnalysis(QString());
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(progress.size(), b.runScanCond().rows() + 1);
+        QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+        DEdgeParams p;
+        p.midRatio = a->dEdgeMidRatio();
+        AnalyzeCond c = b.runScanCond();
+        c.start();
+        int points = 0;
+        do {
+            const XafsSpectrum xs(b.xafsSpectrumAt(c.x, c.y, view, view), "c",
+                                  b.calibrationPanel()->targetBackgroundKind(), 0, b.currentSuggestElm());
+            const double expect = edgeShift(xs, b.currentSuggestElm(), p, XafsSpectrum());
+            const double got = mapAt(a->mapDEdge, c.x, c.y);
+            QVERIFY2(got == expect || (std::isnan(got) && std::isnan(expect)),
+                     qPrintable(QString("(%1, %2): %3, not %4").arg(c.x).arg(c.y).arg(got).arg(expect)));
+            ++points;
+        } while (c.next());
+        QCOMPARE(points, 9 * 24 / ((2 * analyse + 1) * (2 * analyse + 1)));
+    }
 };
 
 QTEST_MAIN(TestBody2DRun)

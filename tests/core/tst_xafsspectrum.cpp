@@ -298,6 +298,58 @@ private slots:
         QCOMPARE(x.size(), 101);
         QCOMPARE(x.doubleNormalizedPreBase.size(), 101);
     }
+
+    // One object normalising spectrum after spectrum gives what a new spectrum of the same
+    // points gives, whatever the one before left (a shorter one, a Victoreen fit, none).
+    void normalizeAnewForgetsTheLast_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("suggest");
+        QTest::newRow("after an edge, straight lines") << 0 << 1 << false;
+        QTest::newRow("after an edge, Victoreen") << 0 << 0 << true;
+        QTest::newRow("after three points") << 1 << 1 << true;
+        QTest::newRow("after an empty one") << 2 << 0 << false;
+    }
+    void normalizeAnewForgetsTheLast()
+    {
+        QFETCH(int, before);
+        QFETCH(int, kind);
+        QFETCH(bool, suggest);
+        const Spectrum points = sampled(edgeWithPeak, 8960, 9060, 1.5);
+        const SuggestElm se = suggest ? suggestion(9001) : SuggestElm();
+        const XafsSpectrum fresh(points, "p", kind, 2.5, se);
+        XafsSpectrum reused;
+        const Spectrum last[] = {sampled(ramp), sampled(stepAt9000, 8999, 9001), Spectrum()};
+        static_cast<Spectrum &>(reused) = last[before];
+        reused.normalizeAnew("q", 1 - kind, -1, suggestion(8990, 3));
+        reused.points = points.points;
+        reused.minX = points.minX;
+        reused.maxX = points.maxX;
+        reused.minY = points.minY;
+        reused.maxY = points.maxY;
+        reused.normalizeAnew("p", kind, 2.5, se);
+        QCOMPARE(reused.name, fresh.name);
+        QCOMPARE(reused.fitKind, fresh.fitKind);
+        QCOMPARE(reused.energyShift, fresh.energyShift);
+        QCOMPARE(reused.preWindowEnd, fresh.preWindowEnd);
+        QCOMPARE(reused.midx, fresh.midx);
+        QCOMPARE(reused.dMut, fresh.dMut);
+        QCOMPARE(reused.outOfRange, fresh.outOfRange);
+        QCOMPARE(reused.tooNoisy, fresh.tooNoisy);
+        QCOMPARE(reused.smoothed, fresh.smoothed);
+        for (auto [a, b] : {std::pair{&reused.pre, &fresh.pre}, std::pair{&reused.post, &fresh.post}}) {
+            QCOMPARE(a->A, b->A);
+            QCOMPARE(a->B, b->B);
+            QCOMPARE(a->C, b->C);
+            QCOMPARE(a->slope, b->slope);
+            QCOMPARE(a->rms, b->rms);
+            QCOMPARE(a->correctionValid, b->correctionValid);
+        }
+        QCOMPARE(reused.doubleNormalizedPreBase.points, fresh.doubleNormalizedPreBase.points);
+        QCOMPARE(reused.doubleNormalizedPostBase.points, fresh.doubleNormalizedPostBase.points);
+        QCOMPARE(reused.doubleNormalizedPostBase.minY, fresh.doubleNormalizedPostBase.minY);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestXafsSpectrum)
