@@ -8,7 +8,7 @@
 // is current, and a stop or restart drops whatever the pool still delivers.
 namespace
 {
-constexpr int W = 12, H = 30, Frames = 6;
+constexpr int W = 12, H = 80, Frames = 6;
 
 // A small transmission stack: frame k holds a different count everywhere, so every point has
 // a spectrum of Frames points to analyse.
@@ -218,8 +218,8 @@ class TestRunEngine : public QObject
         }
     }
 
-    // While the engine's thread processes no events, the pool works on only a few rows per
-    // thread: one pass over the queued results hands back no more than that.
+    // While the engine's thread processes no events, the pool works on only two bands of rows
+    // per thread: one pass over the queued results hands back no more than that.
     void rowsInFlightAreBounded_data()
     {
         QTest::addColumn<int>("threads");
@@ -231,7 +231,8 @@ class TestRunEngine : public QObject
         QFETCH(int, threads);
         Stack stack;
         const auto s = setupOf(stack, QRectF(0, 0, W, H));
-        QVERIFY(s->cond.rows() > 3 * threads + 2);
+        const int bound = 2 * threads * bandRows(*s, threads);
+        QVERIFY(s->cond.rows() > bound + 2);
         RunEngine e;
         e.setMaxThreads(threads);
         Record rec;
@@ -240,7 +241,7 @@ class TestRunEngine : public QObject
         letPoolWork();
         // Results posted while this pass runs wait for the next one.
         QCoreApplication::sendPostedEvents(&e, QEvent::MetaCall);
-        QVERIFY2(rec.rows.size() <= 3 * threads, qPrintable(QString::number(rec.rows.size())));
+        QVERIFY2(rec.rows.size() <= bound, qPrintable(QString::number(rec.rows.size())));
         QTRY_COMPARE_WITH_TIMEOUT(rec.finished, 1, 20000);
         QCOMPARE(rec.rows, upTo(s->cond.rows()));
     }
