@@ -456,10 +456,13 @@ class TestBodyCalib : public QObject
     {
         load();
         calib->loadStd(stdFile);
+        QSignalSpy progress(body, &Body::calibProgress);
         calib->ExecCalib->click();
         QVERIFY(!body->calibrating());
-        QTRY_VERIFY(body->calibrating());
-        calib->ExecCalib->click();
+        // A short run may end between two looks at the flag; its progress shows it ran.
+        QTRY_VERIFY(progress.count() > 0);
+        if (body->calibrating())
+            calib->ExecCalib->click();
         QTRY_VERIFY(!body->calibrating());
 
         body->showXafsSpectrum(20, 20);
