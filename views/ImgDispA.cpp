@@ -103,7 +103,7 @@ void ImgDispA::drawImage(QPainter *p)
             CurrentColorBar->maxValue = hi;
             CurrentColorBar->paintCBar();
         }
-        src = overLayer->image;
+        src = overLayer->image.get();
     } else {
         src = frameImage();
         if (!src)
@@ -267,7 +267,7 @@ void ImgDispA::recallOldSelectedArea()
 QImage *ImgDispA::currentImage()
 {
     if (showOverLayer)
-        return overLayer ? overLayer->image : nullptr;
+        return overLayer ? overLayer->image.get() : nullptr;
     return frameImage();
 }
 

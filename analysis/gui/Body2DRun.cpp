@@ -103,7 +103,7 @@ void Body::start2DAnalysis(QString additionalTag)
     s->eShiftQuad = QuadSurfFittedEShift->isChecked() && eShiftFitUsable();
     s->eShiftFit = eShiftMap.surfaceFit;
     if (eShiftMap.values)
-        s->eShift.assign(eShiftMap.values, eShiftMap.values + qint64(s->eShiftW) * s->eShiftH);
+        s->eShift.assign(eShiftMap.values.get(), eShiftMap.values.get() + qint64(s->eShiftW) * s->eShiftH);
     s->bgKind = backgroundKind();
     s->sElm = currentSuggestElm();
     s->lcfReq.sElm = s->sElm;

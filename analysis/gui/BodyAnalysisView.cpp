@@ -49,7 +49,7 @@ double Body::resultMapValue(const Analyzed2DRes *m, int x, int y)
 {
     if (!m || x < 0 || y < 0 || x >= m->cond.w || y >= m->cond.h)
         return 0;
-    const double *a = m->showProcessed ? m->processed : m->values;
+    const double *a = m->showProcessed ? m->processed.get() : m->values.get();
     // A grid whose arrays were never made (or could not be) reads as 0.
     return a ? a[qint64(y) * m->cond.w + x] : 0.0;
 }

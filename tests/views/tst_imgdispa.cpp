@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(QColor(shot.pixel(150, 50)), QColor(Qt::white));
         QCOMPARE(bar.minValue, 3.0);
         QCOMPARE(bar.maxValue, 5.0);
-        QCOMPARE(v.currentImage(), map.image);
+        QCOMPARE(v.currentImage(), map.image.get());
         CurrentColorBar = nullptr;
     }
 
