@@ -10,17 +10,17 @@
 
 void Body::setupBatch()
 {
-    batchThread = new QThread;
-    batchDispatcher = new BatchDispatcher;
-    batchDispatcher->moveToThread(batchThread);
+    batchThread = std::make_unique<QThread>();
+    batchDispatcher = std::make_unique<BatchDispatcher>();
+    batchDispatcher->moveToThread(batchThread.get());
     batchThread->start(QThread::InheritPriority);
 
-    batchCtrl = new BatchCtrl;
-    batchCtrl->setDispatcher(batchDispatcher);
+    batchCtrl = std::make_unique<BatchCtrl>();
+    batchCtrl->setDispatcher(batchDispatcher.get());
 
-    connect(BatchCtrlB, SIGNAL(clicked()), batchCtrl, SLOT(show()));
-    connect(batchDispatcher, SIGNAL(execCmdSig( CmdLine, bool )), this, SLOT(execCmdSlot( CmdLine, bool )));
-    connect(this, &Body::finishBatchExec, batchDispatcher, &BatchDispatcher::finishBatchExec);
+    connect(BatchCtrlB, SIGNAL(clicked()), batchCtrl.get(), SLOT(show()));
+    connect(batchDispatcher.get(), SIGNAL(execCmdSig( CmdLine, bool )), this, SLOT(execCmdSlot( CmdLine, bool )));
+    connect(this, &Body::finishBatchExec, batchDispatcher.get(), &BatchDispatcher::finishBatchExec);
 }
 
 // Ends the batch thread before its dispatcher goes; the dispatcher returns to its event loop
@@ -31,12 +31,6 @@ void Body::stopBatch()
         batchThread->quit();
         batchThread->wait();
     }
-    delete batchDispatcher;
-    batchDispatcher = nullptr;
-    delete batchThread;
-    batchThread = nullptr;
-    delete batchCtrl;
-    batchCtrl = nullptr;
 }
 
 void Body::dispatchLines(QStringList lines)

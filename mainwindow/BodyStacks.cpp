@@ -18,10 +18,10 @@ void Body::setupStacksAndDisplay()
 
     // After finishBatchExec (connected first): the dispatcher learns of the end before
     // the closing steps run.
-    connect(i1Loader, &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI1Files);
-    connect(i0Loader, &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI0Files);
-    connect(i1Loader, &LoadTiff::dropped, this, &Body::loadDropped);
-    connect(i0Loader, &LoadTiff::dropped, this, &Body::loadDropped);
+    connect(i1Loader.get(), &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI1Files);
+    connect(i0Loader.get(), &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI0Files);
+    connect(i1Loader.get(), &LoadTiff::dropped, this, &Body::loadDropped);
+    connect(i0Loader.get(), &LoadTiff::dropped, this, &Body::loadDropped);
 
     connect(SelectI1Files, &SelectDataFiles::filesSelected, this, &Body::readI1Files);
     connect(SelectI0Files, &SelectDataFiles::filesSelected, this, &Body::readI0Files);
@@ -171,23 +171,21 @@ void Body::finishedLoadI0Files()
 void Body::selectedDark(QString fname)
 {
     clearDark();
-    auto *d = new TiffData;
+    auto d = std::make_unique<TiffData>();
     if (!d->load(fname)) {
         qDebug() << "Dark frame" << fname << "could not be read; no dark frame";
-        delete d;
         return;
     }
-    darkFrame = d;
+    darkFrame = std::move(d);
     DarkFileName->setText(QFileInfo(fname).fileName());
-    DarkExpTime->setText(QString::number(d->exposureTime, 'g', 6));
+    DarkExpTime->setText(QString::number(darkFrame->exposureTime, 'g', 6));
     checkDarkExpTime();
 }
 
 void Body::clearDark()
 {
     stop2DRun();   // a run reads these frames
-    delete darkFrame;
-    darkFrame = nullptr;
+    darkFrame.reset();
     DarkFileName->clear();
 }
 

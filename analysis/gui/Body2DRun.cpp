@@ -14,7 +14,7 @@ void Body::setup2DRun()
     runEngine = new RunEngine(this);
     connect(runEngine, &RunEngine::rowReady, this, &Body::applyRunRow);
     connect(runEngine, &RunEngine::finished, this, &Body::run2DFinished);
-    connect(analyzer, &Analyzer::askAnalyze, this, &Body::start2DAnalysis0);
+    connect(analyzer.get(), &Analyzer::askAnalyze, this, &Body::start2DAnalysis0);
 }
 
 void Body::setRunThreads(int n)
@@ -121,7 +121,7 @@ void Body::start2DAnalysis(QString additionalTag)
 // step mode the panel's comparison reference becomes the step first.
 bool Body::prepareRunMaps(RunSetup &s)
 {
-    Analyzer *a = analyzer;
+    Analyzer *a = analyzer.get();
     int no = 0;
     auto prep = [&](Analyzed2DRes *m) {
         m->setAnalyzeCond(scanCond);

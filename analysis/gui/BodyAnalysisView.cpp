@@ -12,8 +12,8 @@
 void Body::setupAnalysisView()
 {
     // Direct: the reply parameters are filled when the emission returns.
-    connect(analyzer, &Analyzer::askAnalyzeCond, this, &Body::askAnalyzeCond, Qt::DirectConnection);
-    connect(analyzer, &Analyzer::loadMap, this, &Body::loadMap, Qt::DirectConnection);
+    connect(analyzer.get(), &Analyzer::askAnalyzeCond, this, &Body::askAnalyzeCond, Qt::DirectConnection);
+    connect(analyzer.get(), &Analyzer::loadMap, this, &Body::loadMap, Qt::DirectConnection);
     connect(analyzer->xafsView(), &XafsView::saveScreenAs, this, &Body::saveScreenAs);
     connect(analyzer->xafsView(), &XafsView::savedXafsData, this, &Body::savedXafsData);
     connect(CheckVals, SIGNAL(clicked()), this, SLOT(showAnalyzedVals()));
@@ -31,7 +31,7 @@ void Body::setupDeGlitch()
 
 void Body::setupSumUp()
 {
-    connect(analyzer, &Analyzer::askSumUp, this, qOverload<>(&Body::doSumUp));
+    connect(analyzer.get(), &Analyzer::askSumUp, this, qOverload<>(&Body::doSumUp));
 }
 
 void Body::doSumUp()
