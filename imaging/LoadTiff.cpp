@@ -1,6 +1,7 @@
 #include "imaging/LoadTiff.h"
 #include <QDebug>
 #include <QMutexLocker>
+#include <memory>
 
 LoadSnapshot LoadSnapshot::take(const ErrPoints *panelList)
 {
@@ -81,11 +82,10 @@ bool LoadTiff::step()
 
     const QString &name = r.files.at(idx);
     if (!(r.ignoreLive && name.contains(QLatin1String("Live")))) {
-        auto *d = new TiffData;
+        auto d = std::make_unique<TiffData>();
+        // The receiver owns the frame from the emit on, also when it drops it.
         if (d->load(name, r.errPs, r.snapshot.repair) && r.generation == gen.load())
-            emit loaded(d, idx, n, r.generation);
-        else
-            delete d;
+            emit loaded(d.release(), idx, n, r.generation);
     }
     {
         QMutexLocker lock(&mutex);

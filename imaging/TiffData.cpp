@@ -359,10 +359,3 @@ double stackValueAtEnergy(const QList<TiffData *> &stack, double e, int x, int y
     }
     return interpolate(e, E(lo), S(lo), E(hi), S(hi));
 }
-
-void clearTiffDataList(QList<TiffData *> &stack)
-{
-    for (TiffData *d : std::as_const(stack))
-        delete d;
-    stack.clear();
-}

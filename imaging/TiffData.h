@@ -93,4 +93,3 @@ private:
 };
 
 double stackValueAtEnergy(const QList<TiffData *> &stack, double e, int x, int y, int dx, int dy);
-void clearTiffDataList(QList<TiffData *> &stack);

@@ -111,12 +111,9 @@ Body::~Body()
     shuttingDown = true;
     stopLoaders();
     stopBatch();
-    runEngine->stop();   // its rows read the frames freed below
+    runEngine->stop();   // its rows read the frames, which go with the members
     // Frames and commands the workers queued before they ended are released, not acted on.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    imgProc.setData(nullptr);
-    clearTiffDataList(i1Frames);
-    clearTiffDataList(i0Frames);
 }
 
 void Body::registerMetaTypes()
@@ -218,15 +215,12 @@ void Body::stopLoaders()
 }
 
 // A frame belongs to the window from here on; one of a stopped request is dropped.
-bool Body::takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation)
+bool Body::takeFrame(FrameStack &stack, LoadTiff *loader, TiffData *tiff, int generation)
 {
-    if (!tiff)
+    std::unique_ptr<TiffData> owned(tiff);
+    if (!owned || shuttingDown || !loader || generation != loader->generation())
         return false;
-    if (shuttingDown || !loader || generation != loader->generation()) {
-        delete tiff;
-        return false;
-    }
-    stack.append(tiff);
+    stack.append(std::move(owned));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "core/SuggestElm.h"
 #include "core/XafsSpectrum.h"
 #include "imaging/gui/SelectImgDialog.h"
+#include "imaging/FrameStack.h"
 #include "imaging/LoadTiff.h"
 #include "imaging/gui/XafsFileSelect.h"
 #include "network/CTLink.h"
@@ -330,7 +331,7 @@ private:
     void setupDataFiles();
     void setupImageView();
     void stopLoaders();
-    bool takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
+    bool takeFrame(FrameStack &stack, LoadTiff *loader, TiffData *tiff, int generation);
     void fitWindowToTexts();
 
     // Analysis panel
@@ -407,7 +408,7 @@ private:
     void setupImgProc();
     // End of image alignment
 
-    QList<TiffData *> i1Frames, i0Frames;
+    FrameStack i1Frames, i0Frames;
     QElapsedTimer latestShown;   // when the newest I1 frame was last shown during a load
     SelectImgDialog darkFileDialog{false};
     QButtonGroup dispSourceGroup;

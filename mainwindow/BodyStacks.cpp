@@ -70,7 +70,7 @@ void Body::emptyI1Stack()
     SelectI1Files->clearFiles();
     i1Loader->stop();
     imgProc.setData(nullptr);
-    clearTiffDataList(i1Frames);
+    i1Frames.clear();
 }
 
 void Body::emptyI0Stack()
@@ -80,7 +80,7 @@ void Body::emptyI0Stack()
     dispA->overLayer = nullptr;
     i0Loader->stop();
     SelectI0Files->clearFiles();
-    clearTiffDataList(i0Frames);
+    i0Frames.clear();
 }
 
 void Body::readI1Files(QStringList files, bool newFile)
