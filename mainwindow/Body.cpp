@@ -157,6 +157,15 @@ void Body::setupXafsView()
     connect(spectrumView.get(), &XafsView::sendXafsDataToStars, this, &Body::sendXafsDataToStars);
 }
 
+// A loader in a new thread of its own; the thread is started once its connections are made.
+static std::unique_ptr<LoadTiff> newLoaderIn(std::unique_ptr<QThread> &thread)
+{
+    thread = std::make_unique<QThread>();
+    auto loader = std::make_unique<LoadTiff>();
+    loader->moveToThread(thread.get());
+    return loader;
+}
+
 void Body::setupDataFiles()
 {
     const QString i1 = tr("I1 Data"), i0 = tr("I0 Data");
@@ -169,17 +178,13 @@ void Body::setupDataFiles()
     SelectI0Files->dialog->setWindowTitle(i0);
     SelectI0Files->addSetup.setWindowTitle(i0);
 
-    i1LoaderThread = std::make_unique<QThread>();
-    i1Loader = std::make_unique<LoadTiff>();
-    i1Loader->moveToThread(i1LoaderThread.get());
+    i1Loader = newLoaderIn(i1LoaderThread);
     connect(this, &Body::loadI1Files, i1Loader.get(), &LoadTiff::loadTiffs);
     connect(i1Loader.get(), &LoadTiff::loaded, this, &Body::loadedI1);
     connect(i1Loader.get(), &LoadTiff::finishLoadFiles, this, &Body::finishBatchExec);
     i1LoaderThread->start(QThread::InheritPriority);
 
-    i0LoaderThread = std::make_unique<QThread>();
-    i0Loader = std::make_unique<LoadTiff>();
-    i0Loader->moveToThread(i0LoaderThread.get());
+    i0Loader = newLoaderIn(i0LoaderThread);
     connect(this, &Body::loadI0Files, i0Loader.get(), &LoadTiff::loadTiffs);
     connect(i0Loader.get(), &LoadTiff::loaded, this, &Body::loadedI0);
     connect(i0Loader.get(), &LoadTiff::finishLoadFiles, this, &Body::finishBatchExec);
