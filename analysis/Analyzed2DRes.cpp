@@ -176,7 +176,7 @@ void Analyzed2DRes::genImg()
             format = QImage::Format_Grayscale8;
         win.format = format;
         const int w = cond.w, h = cond.h;
-        imageBuffer.reset(newImageBuffer(format, w, h));
+        imageBuffer = newImageBuffer(format, w, h);
         if (imageBuffer) {
             double lo, hi;
             renderRange(lo, hi);
@@ -194,7 +194,7 @@ void Analyzed2DRes::genImg()
                         out = win.colorBytes((v[c] - lo) / span, out);
                 }
             }
-            image.reset(newImageOnBuffer(format, imageBuffer.get(), w, h));
+            image = newImageOnBuffer(format, imageBuffer.get(), w, h);
         }
     }
     imageMade = image != nullptr;
@@ -451,7 +451,7 @@ void Analyzed2DRes::copyFrom(const Analyzed2DRes *other)
         const qint64 bytes = qint64(bytesPerLine(format, cond.w)) * cond.h;
         imageBuffer = std::make_unique<uchar[]>(size_t(bytes));
         std::memcpy(imageBuffer.get(), other->imageBuffer.get(), size_t(bytes));
-        image.reset(newImageOnBuffer(format, imageBuffer.get(), cond.w, cond.h));
+        image = newImageOnBuffer(format, imageBuffer.get(), cond.w, cond.h);
     }
     imageMade = image != nullptr;
 }

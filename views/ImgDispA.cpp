@@ -21,7 +21,7 @@ ImgDispA::ImgDispA(QWidget *parent) : DispA(parent)
 
 QImage *ImgDispA::frameImage() const
 {
-    return (data && image) ? data->displayImage : nullptr;
+    return (data && image) ? data->displayImage.get() : nullptr;
 }
 
 void ImgDispA::showData(TiffData *d)
@@ -34,7 +34,7 @@ void ImgDispA::showData(TiffData *d)
     }
     if (!d->displayImage)
         d->makeImage();
-    image = d->displayImage;
+    image = d->displayImage.get();
     update();
     if (viewW == 0)
         resetImageViewWindow();

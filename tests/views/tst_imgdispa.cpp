@@ -151,7 +151,7 @@ private slots:
         // Re-rendering replaces the frame's image; the view follows it.
         f->minValue = -100;
         f->makeImage(ColorWindow());
-        QVERIFY(v.currentImage() == f->displayImage);
+        QVERIFY(v.currentImage() == f->displayImage.get());
         const QImage again = v.grab().toImage();
         QCOMPARE(qGray(again.pixel(50, 50)), 128);
 
