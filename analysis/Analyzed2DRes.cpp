@@ -34,12 +34,6 @@ Analyzed2DRes::Analyzed2DRes(const QString &aName)
     clear();
 }
 
-Analyzed2DRes::~Analyzed2DRes()
-{
-    freeImage();
-    freeArrays();
-}
-
 void Analyzed2DRes::setDefaults()
 {
     no = 0;
@@ -71,18 +65,14 @@ qint64 Analyzed2DRes::cells() const
 
 void Analyzed2DRes::freeImage()
 {
-    delete image;   // the image is a view over the buffer: delete it first
-    image = nullptr;
-    delete[] imageBuffer;
-    imageBuffer = nullptr;
+    image.reset();   // the image is a view over the buffer: it goes first
+    imageBuffer.reset();
 }
 
 void Analyzed2DRes::freeArrays()
 {
-    delete[] values;
-    values = nullptr;
-    delete[] processed;
-    processed = nullptr;
+    values.reset();
+    processed.reset();
 }
 
 void Analyzed2DRes::clear()
@@ -105,8 +95,8 @@ void Analyzed2DRes::realloc()
     if (n > MaxCells) {
         qWarning() << "Analyzed2DRes" << name << ": grid" << cond.w << "x" << cond.h << "too large, left empty";
     } else if (n > 0) {
-        values = new double[n]();
-        processed = new double[n]();
+        values = std::make_unique<double[]>(size_t(n));
+        processed = std::make_unique<double[]>(size_t(n));
     }
     imageMade = false;
     surfaceFit.clear();
@@ -136,7 +126,7 @@ void Analyzed2DRes::setData(int ix, int iy, int xw, int yw, double t)
         b.y = iy;
         b.xw = std::abs(xw);
         b.yw = std::abs(yw);
-        b.fillBlock(values, t);
+        b.fillBlock(values.get(), t);
     }
     surfaceFit.add(ix, iy, t);
 }
@@ -178,7 +168,7 @@ void Analyzed2DRes::rangeOf(bool fixed, double sMin, double sMax, double &lo, do
 void Analyzed2DRes::genImg()
 {
     freeImage();
-    const double *src = showProcessed ? processed : values;
+    const double *src = showProcessed ? processed.get() : values.get();
     if (src) {
         // The bar's cursors, but always the map's own pixel format: the buffer is sized for it.
         ColorWindow win = currentColorWindow();
@@ -195,7 +185,7 @@ void Analyzed2DRes::genImg()
             const bool grey = format == QImage::Format_Grayscale8 && win.lowerCursor != win.upperCursor;
             for (int r = 0; r < h; ++r) {
                 const double *v = src + qint64(r) * w;
-                uchar *out = imageBuffer + qint64(r) * bpl;
+                uchar *out = imageBuffer.get() + qint64(r) * bpl;
                 if (grey) {
                     for (int c = 0; c < w; ++c)
                         out[c] = greyByte(win, (v[c] - lo) / span);
@@ -204,20 +194,20 @@ void Analyzed2DRes::genImg()
                         out = win.colorBytes((v[c] - lo) / span, out);
                 }
             }
-            image = newImageOnBuffer(format, imageBuffer, w, h);
+            image = newImageOnBuffer(format, imageBuffer.get(), w, h);
         }
     }
     imageMade = image != nullptr;
     surfaceFit.solve();
 }
 
-QImage *Analyzed2DRes::img() { return image; }
+QImage *Analyzed2DRes::img() { return image.get(); }
 
-quint16 *Analyzed2DRes::tiffDataForSave(bool fixed, double sMin, double sMax, bool asAnalyzed)
+std::vector<quint16> Analyzed2DRes::tiffDataForSave(bool fixed, double sMin, double sMax, bool asAnalyzed)
 {
-    const double *src = showProcessed ? processed : values;
+    const double *src = showProcessed ? processed.get() : values.get();
     if (!src)
-        return nullptr;
+        return {};
     double lo, hi;
     rangeOf(fixed, sMin, sMax, lo, hi);
     // A constant map, a map without points and NaN values have no place on the scale: 0.
@@ -237,9 +227,9 @@ quint16 *Analyzed2DRes::tiffDataForSave(bool fixed, double sMin, double sMax, bo
     const qint64 size = std::max(n, points);
     if (size > MaxCells) {
         qWarning() << "Analyzed2DRes" << name << ": export of" << size << "values refused";
-        return nullptr;
+        return {};
     }
-    quint16 *buf = new quint16[size]();
+    std::vector<quint16> buf(size_t(size), 0);
     if (asAnalyzed) {
         qint64 k = 0;
         c.start();
@@ -288,7 +278,7 @@ void Analyzed2DRes::fillProcessed(Pick pick)
         const double e = pick(c, t);
         procMin = std::min(procMin, e);
         procMax = std::max(procMax, e);
-        c.fillBlock(processed, e);
+        c.fillBlock(processed.get(), e);
     });
     if (showProcessed)
         genImg();
@@ -315,7 +305,7 @@ void Analyzed2DRes::deglitch()
         }
         if (n > 0)
             d /= n;
-        c.fillBlock(processed, d);
+        c.fillBlock(processed.get(), d);
         sum += d;
         ++count;
     });
@@ -383,7 +373,7 @@ void Analyzed2DRes::copyProc2Data()
 {
     if (!values || !processed)
         return;
-    std::memcpy(values, processed, size_t(cells()) * sizeof(double));
+    std::memcpy(values.get(), processed.get(), size_t(cells()) * sizeof(double));
     min = procMin;
     max = procMax;
 }
@@ -450,18 +440,18 @@ void Analyzed2DRes::copyFrom(const Analyzed2DRes *other)
         return;
     const qint64 n = cells();
     if (other->values) {
-        values = new double[n];
-        std::memcpy(values, other->values, size_t(n) * sizeof(double));
+        values = std::make_unique<double[]>(size_t(n));
+        std::memcpy(values.get(), other->values.get(), size_t(n) * sizeof(double));
     }
     if (other->processed) {
-        processed = new double[n];
-        std::memcpy(processed, other->processed, size_t(n) * sizeof(double));
+        processed = std::make_unique<double[]>(size_t(n));
+        std::memcpy(processed.get(), other->processed.get(), size_t(n) * sizeof(double));
     }
     if (other->imageBuffer) {
         const qint64 bytes = qint64(bytesPerLine(format, cond.w)) * cond.h;
-        imageBuffer = new uchar[bytes];
-        std::memcpy(imageBuffer, other->imageBuffer, size_t(bytes));
-        image = newImageOnBuffer(format, imageBuffer, cond.w, cond.h);
+        imageBuffer = std::make_unique<uchar[]>(size_t(bytes));
+        std::memcpy(imageBuffer.get(), other->imageBuffer.get(), size_t(bytes));
+        image = newImageOnBuffer(format, imageBuffer.get(), cond.w, cond.h);
     }
     imageMade = image != nullptr;
 }

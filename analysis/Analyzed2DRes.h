@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <memory>
+#include <vector>
 
 class QTextStream;
 
@@ -15,15 +17,15 @@ class Analyzed2DRes : public QObject {
     Q_OBJECT
 public:
     explicit Analyzed2DRes(const QString &name = QString());
-    ~Analyzed2DRes() override;
 
     int no = 0;
     QString name;
     AnalyzeCond cond;
     bool imageMade = false;
-    QImage *image = nullptr;
-    uchar *imageBuffer = nullptr;
-    double *values = nullptr;
+    // The image is a view over the buffer; declared after it, it goes first.
+    std::unique_ptr<uchar[]> imageBuffer;
+    std::unique_ptr<QImage> image;
+    std::unique_ptr<double[]> values;
     double min = 1e300, max = -1e300;
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
     double scaleMin = 1e300, scaleMax = -1e300;
@@ -33,7 +35,7 @@ public:
     int format = QImage::Format_Grayscale8;
     int tiffCount = 0;
     double procMin = 0, procMax = 1;
-    double *processed = nullptr;
+    std::unique_ptr<double[]> processed;
     double deglitchFactor = 2.0, deglitchRatio = 0.9;
     bool showProcessed = false;
     // Quadratic surface fed with every setData point; solved by genImg.
@@ -60,7 +62,8 @@ public slots:
     void setData(int ix, int iy, int xw, int yw, double t);
     void genImg();
     QImage *img();
-    quint16 *tiffDataForSave(bool fixed, double sMin, double sMax, bool asAnalyzed);
+    // Empty when the map has no values or is too large to export.
+    std::vector<quint16> tiffDataForSave(bool fixed, double sMin, double sMax, bool asAnalyzed);
     void deglitch();
     void setDeglitchConds(double f, double r);
     void selectProcImg(bool f);

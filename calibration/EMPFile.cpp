@@ -263,7 +263,7 @@ bool write(const QString &path, const Analyzed2DRes &map, const WriteInfo &info)
     QString row;
     for (int i = 0; i < c.h; ++i) {
         row.clear();
-        const double *v = map.values + qint64(i) * c.w;
+        const double *v = map.values.get() + qint64(i) * c.w;
         for (int j = 0; j < c.w; ++j) {
             row += num(braggAngle(e0 - v[j], d) - theta0);
             row += QLatin1Char(' ');

@@ -64,8 +64,8 @@ bool saveMapAsTiff(const QString &fname, Analyzed2DRes *map, bool asAnalyzed, bo
         qDebug() << "Savers: no map to save as" << fname;
         return false;
     }
-    std::unique_ptr<quint16[]> buf(map->tiffDataForSave(fixedScale, min, max, asAnalyzed));
-    if (!buf) {
+    const std::vector<quint16> buf = map->tiffDataForSave(fixedScale, min, max, asAnalyzed);
+    if (buf.empty()) {
         qDebug() << "Savers: map" << map->name << "has no values to save as" << fname;
         return false;
     }
@@ -77,7 +77,7 @@ bool saveMapAsTiff(const QString &fname, Analyzed2DRes *map, bool asAnalyzed, bo
                  << map->tiffCount << "values; not saved as" << fname;
         return false;
     }
-    return TiffWriter().writeTiff16(fname, width, height, buf.get());
+    return TiffWriter().writeTiff16(fname, width, height, buf.data());
 }
 
 QStringList saveAllLcfImages(const QString &fname, const QList<LcfRowMaps> &rows)

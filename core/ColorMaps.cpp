@@ -81,19 +81,19 @@ int roundUpTo4(int n) { return (n + 3) / 4 * 4; }
 int bytesPerPixelOf(int format) { return format == QImage::Format_RGB888 ? 3 : 1; }
 int bytesPerLine(int format, int width) { return roundUpTo4(width * bytesPerPixelOf(format)); }
 
-uchar *newImageBuffer(int format, int width, int height)
+std::unique_ptr<uchar[]> newImageBuffer(int format, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return nullptr;
     const qint64 size = qint64(height) * bytesPerLine(format, width);
     if (size <= 0 || size > (qint64(1) << 31))
         return nullptr;
-    return new uchar[size_t(size)]();
+    return std::make_unique<uchar[]>(size_t(size));
 }
 
-QImage *newImageOnBuffer(int format, uchar *buffer, int width, int height)
+std::unique_ptr<QImage> newImageOnBuffer(int format, uchar *buffer, int width, int height)
 {
     if (format != QImage::Format_RGB888 && format != QImage::Format_Grayscale8)
         return nullptr;
-    return new QImage(buffer, width, height, bytesPerLine(format, width), QImage::Format(format));
+    return std::make_unique<QImage>(buffer, width, height, bytesPerLine(format, width), QImage::Format(format));
 }

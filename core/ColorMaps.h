@@ -3,6 +3,7 @@
 #include <QList>
 #include <QImage>
 #include <array>
+#include <memory>
 
 // Colour tables through which every frame and result map is rendered, and the
 // 8-bit image buffers (scan lines padded to 4 bytes) that the renderers fill.
@@ -26,7 +27,8 @@ QColor listColor(int i);
 int roundUpTo4(int n);
 int bytesPerPixelOf(int format);
 int bytesPerLine(int format, int width);
-// Zero-filled buffer of height * bytesPerLine bytes (delete[] by the caller); null when not positive.
-uchar *newImageBuffer(int format, int width, int height);
-// Image over the caller's buffer (no copy); null for formats other than 24 and 13.
-QImage *newImageOnBuffer(int format, uchar *buffer, int width, int height);
+// Zero-filled buffer of height * bytesPerLine bytes; null when not positive.
+std::unique_ptr<uchar[]> newImageBuffer(int format, int width, int height);
+// Image over the caller's buffer (no copy), to go before the buffer; null for formats other
+// than 24 and 13.
+std::unique_ptr<QImage> newImageOnBuffer(int format, uchar *buffer, int width, int height);

@@ -16,8 +16,7 @@ void FFT::release()
     fftw_free(backwardIn);
     fftw_free(backwardOut);
     forwardIn = forwardOut = backwardIn = backwardOut = nullptr;
-    delete[] magnitudeBuffer;
-    magnitudeBuffer = nullptr;
+    magnitudeBuffer = {};
     n = 0;
 }
 
@@ -43,7 +42,7 @@ void FFT::setSize(int size)
     std::memset(forwardOut, 0, bytes);
     std::memset(backwardIn, 0, bytes);
     std::memset(backwardOut, 0, bytes);
-    magnitudeBuffer = new double[size_t(size)]();
+    magnitudeBuffer.assign(size_t(size), 0.0);
     forwardPlan = fftw_plan_dft_1d(size, forwardIn, forwardOut, FFTW_FORWARD, FFTW_ESTIMATE);
     backwardPlan = fftw_plan_dft_1d(size, backwardIn, backwardOut, FFTW_BACKWARD, FFTW_ESTIMATE);
     if (!forwardPlan || !backwardPlan) {
@@ -88,7 +87,7 @@ const double *FFT::magnitudes()
         return nullptr;
     for (int i = 0; i < n; ++i)
         magnitudeBuffer[i] = std::hypot(forwardOut[i][0], forwardOut[i][1]);
-    return magnitudeBuffer;
+    return magnitudeBuffer.data();
 }
 
 void FFT::backward(const fftw_complex *c)

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QPointF>
 #include <fftw3.h>
+#include <vector>
 
 class Spectrum;
 
@@ -36,5 +37,5 @@ private:
     fftw_complex *backwardOut = nullptr;
     fftw_plan forwardPlan = nullptr;
     fftw_plan backwardPlan = nullptr;
-    double *magnitudeBuffer = nullptr;
+    std::vector<double> magnitudeBuffer;
 };

@@ -2,6 +2,7 @@
 #include <QDebug>
 #include <QMutexLocker>
 #include <utility>
+#include <memory>
 
 LoadSnapshot LoadSnapshot::take(const ErrPoints *panelList)
 {
@@ -82,11 +83,10 @@ bool LoadTiff::step()
 
     const QString &name = r.files.at(idx);
     if (!(r.ignoreLive && name.contains(QLatin1String("Live")))) {
-        auto *d = new TiffData;
+        auto d = std::make_unique<TiffData>();
+        // The receiver owns the frame from the emit on, also when it drops it.
         if (d->load(name, r.errPs, r.snapshot.repair) && r.generation == gen.load())
-            emit loaded(d, idx, n, r.generation);
-        else
-            delete d;
+            emit loaded(d.release(), idx, n, r.generation);
     }
     {
         QMutexLocker lock(&mutex);

@@ -48,10 +48,8 @@ bool TiffData::allocateRows(qint64 rowBytes)
 
 void TiffData::dropImage()
 {
-    delete displayImage;
-    displayImage = nullptr;
-    delete[] displayBuffer;
-    displayBuffer = nullptr;
+    displayImage.reset();   // a view over the buffer: it goes first
+    displayBuffer.reset();
 }
 
 void TiffData::clear()
@@ -282,7 +280,7 @@ QImage *TiffData::makeImage(const ColorWindow &window)
     if (!(range != 0) || !std::isfinite(range)) {
         const uchar *first = displayFormat == QImage::Format_RGB888 ? hotColorAt(0) : greyColorAt(0);
         for (int i = 0; i < height; ++i) {
-            uchar *p = displayBuffer + qint64(i) * bpl;
+            uchar *p = displayBuffer.get() + qint64(i) * bpl;
             for (int j = 0; j < width; ++j, p += bpp)
                 std::memcpy(p, first, size_t(bpp));
         }
@@ -295,7 +293,7 @@ QImage *TiffData::makeImage(const ColorWindow &window)
         fillColorTable(w, lo, n, minValue, range, bpp, lut.data());
         for (int i = 0; i < height; ++i) {
             const quint16 *s = static_cast<const quint16 *>(rows.at(i));
-            uchar *p = displayBuffer + qint64(i) * bpl;
+            uchar *p = displayBuffer.get() + qint64(i) * bpl;
             const unsigned un = unsigned(n);
             bool outside = false;
             if (bpp == 1) {
@@ -319,13 +317,13 @@ QImage *TiffData::makeImage(const ColorWindow &window)
         }
     } else {
         for (int i = 0; i < height; ++i) {
-            uchar *p = displayBuffer + qint64(i) * bpl;
+            uchar *p = displayBuffer.get() + qint64(i) * bpl;
             for (int j = 0; j < width; ++j)
                 p = w.colorBytes((value(j, i) - minValue) / range, p);
         }
     }
-    displayImage = newImageOnBuffer(displayFormat, displayBuffer, width, height);
-    return displayImage;
+    displayImage = newImageOnBuffer(displayFormat, displayBuffer.get(), width, height);
+    return displayImage.get();
 }
 
 void TiffData::repairErrPoints(const ErrPoints &list)
@@ -403,11 +401,4 @@ double stackValueAtEnergy(const QList<TiffData *> &stack, double e, int x, int y
     const StackPick p = stackPick(stack, e);
     auto S = [&](int k) { return k >= 0 && stack.at(k) ? stack.at(k)->boxSum(x, y, dx, dy) : 0.0; };
     return p.value(e, S(p.lo), S(p.hi));
-}
-
-void clearTiffDataList(QList<TiffData *> &stack)
-{
-    for (TiffData *d : std::as_const(stack))
-        delete d;
-    stack.clear();
 }

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <limits>
+#include <memory>
 
 class ColorBar;   // widget; only the gui library touches it
 
@@ -47,8 +48,8 @@ public:
     double energy = 0;
     ColorBar *colorBar = nullptr;     // not owned; set by the owner in the GUI thread
     // Made when the frame is first shown (makeImage), not by the readers.
-    uchar *displayBuffer = nullptr;   // owned
-    QImage *displayImage = nullptr;   // owned, over displayBuffer
+    std::unique_ptr<uchar[]> displayBuffer;
+    std::unique_ptr<QImage> displayImage;   // over displayBuffer: declared after it, goes first
     double exposureTime = 100;        // ms
     int shiftX = 0;
     int shiftY = 0;
@@ -103,4 +104,3 @@ struct StackPick {
 StackPick stackPick(const QList<TiffData *> &stack, double e);
 // The stack's box sum around (x, y) at energy e, interpolated between its frames.
 double stackValueAtEnergy(const QList<TiffData *> &stack, double e, int x, int y, int dx, int dy);
-void clearTiffDataList(QList<TiffData *> &stack);

@@ -2,6 +2,9 @@
 #include "analysis/gui/Analyzer2.h"
 #include "calibration/gui/CalibCtrl.h"
 #include "analysis/gui/Analyzer.h"
+#include "batch/BatchDispatcher.h"
+#include "batch/gui/BatchCtrl.h"
+#include "calibration/gui/SaveDataCfg.h"
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
 #include "core/NumberText.h"
@@ -99,37 +102,9 @@ Body::~Body()
     shuttingDown = true;
     stopLoaders();
     stopBatch();
-    runEngine->stop();   // its rows read the frames freed below
+    runEngine->stop();   // its rows read the frames, which go with the members
     // Frames and commands the workers queued before they ended are released, not acted on.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-
-    delete i1Loader;
-    i1Loader = nullptr;
-    delete i0Loader;
-    i0Loader = nullptr;
-    delete i1LoaderThread;
-    i1LoaderThread = nullptr;
-    delete i0LoaderThread;
-    i0LoaderThread = nullptr;
-    imgProc.setData(nullptr);
-    clearTiffDataList(i1Frames);
-    clearTiffDataList(i0Frames);
-    delete darkFrame;
-    darkFrame = nullptr;
-    for (QWidget *w : ownedWindows)
-        delete w;
-    ownedWindows.clear();
-    delete calibCtrl;
-    calibCtrl = nullptr;
-    delete analyzer;
-    analyzer = nullptr;
-    runLcfMaps.clear();
-    delete imageSaveDialog;
-    imageSaveDialog = nullptr;
-    delete dataSaveDialog;
-    dataSaveDialog = nullptr;
-    delete spectraSaveDialog;
-    spectraSaveDialog = nullptr;
 }
 
 void Body::registerMetaTypes()
@@ -164,14 +139,22 @@ void Body::readStarsConfig()
 
 void Body::setupXafsView()
 {
-    spectrumView = new XafsView(nullptr);
+    spectrumView = std::make_unique<XafsView>(nullptr);
     spectrumView->setWindowTitle(tr("Spectrum at the position"));
     spectrumView->toStars_->setVisible(
         NumberText::intOf(MainConfig.value("SHOW_SEND_TO_STARS_ON_XAFS_VIEW", "0")) == 1);
-    connect(ShowXafsView, &QPushButton::clicked, spectrumView, &QWidget::show);
-    connect(this, &Body::currentPosition, spectrumView, &XafsView::currentPosition);
-    connect(spectrumView, &XafsView::sendXafsDataToStars, this, &Body::sendXafsDataToStars);
-    ownedWindows.append(spectrumView);
+    connect(ShowXafsView, &QPushButton::clicked, spectrumView.get(), &QWidget::show);
+    connect(this, &Body::currentPosition, spectrumView.get(), &XafsView::currentPosition);
+    connect(spectrumView.get(), &XafsView::sendXafsDataToStars, this, &Body::sendXafsDataToStars);
+}
+
+// A loader in a new thread of its own; the thread is started once its connections are made.
+static std::unique_ptr<LoadTiff> newLoaderIn(std::unique_ptr<QThread> &thread)
+{
+    thread = std::make_unique<QThread>();
+    auto loader = std::make_unique<LoadTiff>();
+    loader->moveToThread(thread.get());
+    return loader;
 }
 
 void Body::setupDataFiles()
@@ -186,25 +169,20 @@ void Body::setupDataFiles()
     SelectI0Files->dialog->setWindowTitle(i0);
     SelectI0Files->addSetup.setWindowTitle(i0);
 
-    i1LoaderThread = new QThread;
-    i1Loader = new LoadTiff;
-    i1Loader->moveToThread(i1LoaderThread);
-    connect(this, &Body::loadI1Files, i1Loader, &LoadTiff::loadTiffs);
-    connect(i1Loader, &LoadTiff::loaded, this, &Body::loadedI1);
-    connect(i1Loader, &LoadTiff::finishLoadFiles, this,
+    i1Loader = newLoaderIn(i1LoaderThread);
+    connect(this, &Body::loadI1Files, i1Loader.get(), &LoadTiff::loadTiffs);
+    connect(i1Loader.get(), &LoadTiff::loaded, this, &Body::loadedI1);
+    connect(i1Loader.get(), &LoadTiff::finishLoadFiles, this,
             [this](EX_CMD_ID id) { loadFinished(BatchWork::I1Load, id); });
     i1LoaderThread->start(QThread::InheritPriority);
 
-    i0LoaderThread = new QThread;
-    i0Loader = new LoadTiff;
-    i0Loader->moveToThread(i0LoaderThread);
-    connect(this, &Body::loadI0Files, i0Loader, &LoadTiff::loadTiffs);
-    connect(i0Loader, &LoadTiff::loaded, this, &Body::loadedI0);
-    connect(i0Loader, &LoadTiff::finishLoadFiles, this,
+    i0Loader = newLoaderIn(i0LoaderThread);
+    connect(this, &Body::loadI0Files, i0Loader.get(), &LoadTiff::loadTiffs);
+    connect(i0Loader.get(), &LoadTiff::loaded, this, &Body::loadedI0);
+    connect(i0Loader.get(), &LoadTiff::finishLoadFiles, this,
             [this](EX_CMD_ID id) { loadFinished(BatchWork::I0Load, id); });
     i0LoaderThread->start(QThread::InheritPriority);
 
-    darkFrame = nullptr;
     connect(SelectDark, &QPushButton::clicked, &darkFileDialog, &QWidget::show);
 
     for (XafsFileSelect *s : {TotalI0ofI1XAFS, TotalI0ofI0XAFS}) {
@@ -217,17 +195,17 @@ void Body::setupImageView()
 {
     connect(ZoomIn, SIGNAL(clicked()), dispA, SLOT(setViewWAsSelectedArea()));
     connect(ResetScale, SIGNAL(clicked()), dispA, SLOT(resetImageViewWindow()));
-    connect(dispA, &ImgDispA::mouseRPressed, spectrumView, &XafsView::toStars);
+    connect(dispA, &ImgDispA::mouseRPressed, spectrumView.get(), &XafsView::toStars);
     dispA->resetMax = resetMax_->isChecked();
     connect(resetMax_, &QCheckBox::toggled, dispA, &ImgDispA::setResetMax);
 }
 
 void Body::stopLoaders()
 {
-    for (LoadTiff *l : {i1Loader, i0Loader})
+    for (LoadTiff *l : {i1Loader.get(), i0Loader.get()})
         if (l)
             l->stop();
-    for (QThread *t : {i1LoaderThread, i0LoaderThread})
+    for (QThread *t : {i1LoaderThread.get(), i0LoaderThread.get()})
         if (t) {
             t->quit();
             t->wait();
@@ -235,21 +213,18 @@ void Body::stopLoaders()
 }
 
 // A frame belongs to the window from here on; one of a stopped request is dropped.
-bool Body::takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation)
+bool Body::takeFrame(FrameStack &stack, LoadTiff *loader, TiffData *tiff, int generation)
 {
-    if (!tiff)
+    std::unique_ptr<TiffData> owned(tiff);
+    if (!owned || shuttingDown || !loader || generation != loader->generation())
         return false;
-    if (shuttingDown || !loader || generation != loader->generation()) {
-        delete tiff;
-        return false;
-    }
-    stack.append(tiff);
+    stack.append(std::move(owned));
     return true;
 }
 
 void Body::loadedI1(TiffData *tiff, int fNo, int totalFiles, int generation)
 {
-    if (!takeFrame(i1Frames, i1Loader, tiff, generation))
+    if (!takeFrame(i1Frames, i1Loader.get(), tiff, generation))
         return;
     tiff->colorBar = CBar;
     tiff->energy = SelectI1Files->addFile(tiff->fileName, fNo, totalFiles);
@@ -269,7 +244,7 @@ void Body::loadedI1(TiffData *tiff, int fNo, int totalFiles, int generation)
 
 void Body::loadedI0(TiffData *tiff, int fNo, int totalFiles, int generation)
 {
-    if (!takeFrame(i0Frames, i0Loader, tiff, generation))
+    if (!takeFrame(i0Frames, i0Loader.get(), tiff, generation))
         return;
     tiff->colorBar = CBar;
     tiff->energy = SelectI0Files->addFile(tiff->fileName, fNo, totalFiles);
@@ -312,37 +287,36 @@ void Body::fitIntoScreen()
 
 void Body::setupAnalyzer2()
 {
-    analyzer2 = new Analyzer2(nullptr);
-    ownedWindows.append(analyzer2);
+    analyzer2 = std::make_unique<Analyzer2>(nullptr);
     ShowAnalyzer2->setVisible(ShowAnalyzer2Button);
-    connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2, &QWidget::show);
-    connect(analyzer, &Analyzer::showAnalyzer2, analyzer2, &QWidget::show);
-    connect(analyzer2, &Analyzer2::startCollectQInfo, this, &Body::startCollectQInfo);
-    connect(this, SIGNAL(doCollectQInfo( const AnalyzeCond & )), analyzer2,
+    connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2.get(), &QWidget::show);
+    connect(analyzer.get(), &Analyzer::showAnalyzer2, analyzer2.get(), &QWidget::show);
+    connect(analyzer2.get(), &Analyzer2::startCollectQInfo, this, &Body::startCollectQInfo);
+    connect(this, SIGNAL(doCollectQInfo( const AnalyzeCond & )), analyzer2.get(),
             SLOT(doCollectQInfo( const AnalyzeCond & )));
-    connect(analyzer2, &Analyzer2::askedDarkCheck, this, &Body::darkCheck);
+    connect(analyzer2.get(), &Analyzer2::askedDarkCheck, this, &Body::darkCheck);
 }
 
 void Body::setupSaveDialogs()
 {
-    imageSaveDialog = new _FileDialog(QString(), nullptr);
+    imageSaveDialog = std::make_unique<_FileDialog>(QString(), nullptr);
     imageSaveDialog->setFileMode(QFileDialog::AnyFile);
     imageSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     imageSaveDialog->setNameFilters({tr("Image File (*.png *.jpg)"), tr("Any Files (* *.*)")});
-    connect(SaveImage, &QPushButton::clicked, imageSaveDialog, &QWidget::show);
+    connect(SaveImage, &QPushButton::clicked, imageSaveDialog.get(), &QWidget::show);
 
-    dataSaveDialog = new _FileDialog(QString(), nullptr);
+    dataSaveDialog = std::make_unique<_FileDialog>(QString(), nullptr);
     dataSaveDialog->setFileMode(QFileDialog::AnyFile);
     dataSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
 }
 
 void Body::setupSpectraSaveDialog()
 {
-    spectraSaveDialog = new _FileDialog(QString(), nullptr);
+    spectraSaveDialog = std::make_unique<_FileDialog>(QString(), nullptr);
     spectraSaveDialog->setFileMode(QFileDialog::AnyFile);
     spectraSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     spectraSaveDialog->setNameFilters({tr("XAFS Spectra (*.dat)"), tr("Any Files (* *.*)")});
-    connect(SaveEachSpectrum, &QPushButton::clicked, spectraSaveDialog, &QWidget::show);
+    connect(SaveEachSpectrum, &QPushButton::clicked, spectraSaveDialog.get(), &QWidget::show);
 }
 
 void Body::setupStats()

@@ -16,6 +16,7 @@
 #include "core/SuggestElm.h"
 #include "core/XafsSpectrum.h"
 #include "imaging/gui/SelectImgDialog.h"
+#include "imaging/FrameStack.h"
 #include "imaging/LoadTiff.h"
 #include "imaging/gui/XafsFileSelect.h"
 #include "network/CTLink.h"
@@ -30,6 +31,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QRectF>
+#include <memory>
 
 class Analyzer2;
 class Analyzer;
@@ -67,7 +69,7 @@ public:
 
     int imageWidth() const { return imgW; }
     int imageHeight() const { return imgH; }
-    BatchCtrl *batchEditor() const { return batchCtrl; }
+    BatchCtrl *batchEditor() const { return batchCtrl.get(); }
     // The failed batch lines of this run, for the exit status.
     const BatchFailures &batchFailures() const { return failures; }
 
@@ -76,7 +78,7 @@ public:
     static constexpr int TitleBarAllowance = 32;
     static constexpr int ImageViewMinHeight = 520;
     Stats &statistics() { return stats; }
-    XafsView *cursorSpectrumView() const { return spectrumView; }
+    XafsView *cursorSpectrumView() const { return spectrumView.get(); }
     XafsView &backgroundView() { return bgView; }
     const QList<TiffData *> &i1Stack() const { return i1Frames; }
     const QList<TiffData *> &i0Stack() const { return i0Frames; }
@@ -89,7 +91,7 @@ public:
     Spectrum columnProfile(int x, int hw, int vw, bool normalise) const;
     double energyShiftAt(int x, int y) const;
     SuggestElm currentSuggestElm() const;
-    TiffData *dark() const { return darkFrame; }
+    TiffData *dark() const { return darkFrame.get(); }
     int currentX() const { return curX; }
     int currentY() const { return curY; }
     const QList<double> &i1DarkAreaValues() const { return i1DarkAreaVals; }
@@ -103,7 +105,7 @@ public:
     // End of image alignment
 
     // Dark check, error-point mask, sum-up and Fourier test
-    Analyzer2 *darkCheckPanel() const { return analyzer2; }
+    Analyzer2 *darkCheckPanel() const { return analyzer2.get(); }
     // Fills map with the sums of the I1 block sums over the ranges at every point of the
     // scanned area and writes its picture "sumUpImg.png" into the working folder.
     void doSumUp(const QList<SumUpRange> &ranges, Analyzed2DRes &map);
@@ -118,7 +120,7 @@ public:
     void sendStarsEvent(const QString &event);
 
     // Savers
-    SaveDataCfg *saveConfig() const { return saveDataCfg; }
+    SaveDataCfg *saveConfig() const { return saveDataCfg.get(); }
     // End of savers
 
     // TCP command server
@@ -132,7 +134,7 @@ public:
     // End of Stars link and spectrum push
 
     // Calibration
-    CalibCtrl *calibrationPanel() const { return calibCtrl; }
+    CalibCtrl *calibrationPanel() const { return calibCtrl.get(); }
     bool calibrating() const { return calibRunning; }
     const XafsSpectrum &calibStandard() const { return stdSpectrum; }
     // Writes map (only the energy-shift map is passed) as an energy-shift map file.
@@ -141,7 +143,7 @@ public:
     // End of calibration
 
     // Analysis panel
-    Analyzer *analysisPanel() const { return analyzer; }
+    Analyzer *analysisPanel() const { return analyzer.get(); }
     // End of analysis panel
 
 signals:
@@ -350,7 +352,7 @@ private:
     void setupDataFiles();
     void setupImageView();
     void stopLoaders();
-    bool takeFrame(QList<TiffData *> &stack, LoadTiff *loader, TiffData *tiff, int generation);
+    bool takeFrame(FrameStack &stack, LoadTiff *loader, TiffData *tiff, int generation);
     void fitWindowToTexts();
     void fitIntoScreen();
 
@@ -402,7 +404,6 @@ private:
     int shownReferenceRow() const;
     QList<Savers::LcfRowMaps> lcfRowsForSaving() const;
     void saveEachKind(const QString &fname, Savers::SpectraKind kind);
-    SaveDataCfg *saveDataCfg = nullptr;
     // End of savers
 
     // Stacks, display and the spectrum at a point
@@ -434,14 +435,9 @@ private:
     void setupImgProc();
     // End of image alignment
 
-    QThread *i1LoaderThread = nullptr, *i0LoaderThread = nullptr;
-    LoadTiff *i1Loader = nullptr, *i0Loader = nullptr;
-    QList<TiffData *> i1Frames, i0Frames;
+    FrameStack i1Frames, i0Frames;
     QElapsedTimer latestShown;   // when the newest I1 frame was last shown during a load
-    TiffData *darkFrame = nullptr;
     SelectImgDialog darkFileDialog{false};
-    XafsView *spectrumView = nullptr;
-    QList<QWidget *> ownedWindows;
     QButtonGroup dispSourceGroup;
     bool calibRunning = false;
     Analyzed2DRes eShiftMap{"a2d esm"};
@@ -451,21 +447,12 @@ private:
     int frameOrgX = 0, frameOrgY = 0;
     int mapOrgX = 0, mapOrgY = 0;
     int curX = 0, curY = 0;
-    // Analysis panel
-    Analyzer *analyzer = nullptr;
-    // End of analysis panel
     bool running2DA = false;
     AnalyzeCond scanCond;
     QList<Analyzed2DRes *> runLcfMaps;
     Analyzed2DRes *runDMutMap = nullptr, *runRestMap = nullptr, *runRatioMap = nullptr;
     QList<Analyzed2DRes *> runElemMaps;
     Analyzed2DRes *runFVMap = nullptr;
-    _FileDialog *imageSaveDialog = nullptr;
-    _FileDialog *dataSaveDialog = nullptr;
-    _FileDialog *spectraSaveDialog = nullptr;
-    QThread *batchThread = nullptr;
-    BatchDispatcher *batchDispatcher = nullptr;
-    BatchCtrl *batchCtrl = nullptr;
     BatchFailures failures;
     ImgProc imgProc;   // image alignment
     FFT fft;
@@ -488,9 +475,6 @@ private:
     CTLink ctLink;
     // End of TCP command server
 
-    // Dark check, error-point mask, sum-up and Fourier test
-    Analyzer2 *analyzer2 = nullptr;   // deleted with the other owned windows
-    // End of dark check, error-point mask, sum-up and Fourier test
     bool inShowXafsSpectrum = false;
     // Calibration
     void setupCalibCtrl();
@@ -498,7 +482,6 @@ private:
     // The map's fitted surface is determined (three block columns and rows, solved);
     // otherwise lookups use the map's cells.
     bool eShiftFitUsable() const;
-    CalibCtrl *calibCtrl = nullptr;
     CalibRun calibRun;
     bool eShiftFitSolved = true;
     // End of calibration
@@ -515,4 +498,20 @@ private:
     // Set by the destructor: slots reached by events still queued for the window only
     // release what they carry.
     bool shuttingDown = false;
+
+    // Owned beyond the form, last so they go first (in reverse order), while the rest of the
+    // window still exists: the windows, the dark frame, then the workers and their threads,
+    // which the destructor has ended by then.
+    std::unique_ptr<QThread> batchThread;
+    std::unique_ptr<BatchDispatcher> batchDispatcher;
+    std::unique_ptr<BatchCtrl> batchCtrl;
+    std::unique_ptr<QThread> i1LoaderThread, i0LoaderThread;
+    std::unique_ptr<LoadTiff> i1Loader, i0Loader;
+    std::unique_ptr<TiffData> darkFrame;
+    std::unique_ptr<XafsView> spectrumView;
+    std::unique_ptr<Analyzer2> analyzer2;
+    std::unique_ptr<SaveDataCfg> saveDataCfg;
+    std::unique_ptr<CalibCtrl> calibCtrl;
+    std::unique_ptr<Analyzer> analyzer;
+    std::unique_ptr<_FileDialog> imageSaveDialog, dataSaveDialog, spectraSaveDialog;
 };

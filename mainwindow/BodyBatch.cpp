@@ -10,19 +10,19 @@
 
 void Body::setupBatch()
 {
-    batchThread = new QThread;
-    batchDispatcher = new BatchDispatcher;
-    batchDispatcher->moveToThread(batchThread);
+    batchThread = std::make_unique<QThread>();
+    batchDispatcher = std::make_unique<BatchDispatcher>();
+    batchDispatcher->moveToThread(batchThread.get());
     batchThread->start(QThread::InheritPriority);
 
-    batchCtrl = new BatchCtrl;
-    batchCtrl->setDispatcher(batchDispatcher);
+    batchCtrl = std::make_unique<BatchCtrl>();
+    batchCtrl->setDispatcher(batchDispatcher.get());
 
-    connect(BatchCtrlB, SIGNAL(clicked()), batchCtrl, SLOT(show()));
-    connect(batchDispatcher, SIGNAL(execCmdSig( CmdLine, bool )), this, SLOT(execCmdSlot( CmdLine, bool )));
+    connect(BatchCtrlB, SIGNAL(clicked()), batchCtrl.get(), SLOT(show()));
+    connect(batchDispatcher.get(), SIGNAL(execCmdSig( CmdLine, bool )), this, SLOT(execCmdSlot( CmdLine, bool )));
     connect(this, &Body::finishBatchExec, this, &Body::routeCompletion);
-    connect(this, &Body::batchCmdFinished, batchDispatcher, &BatchDispatcher::finishBatchExec);
-    connect(batchDispatcher, &BatchDispatcher::lineFailed, this, &Body::noteBatchFailure);
+    connect(this, &Body::batchCmdFinished, batchDispatcher.get(), &BatchDispatcher::finishBatchExec);
+    connect(batchDispatcher.get(), &BatchDispatcher::lineFailed, this, &Body::noteBatchFailure);
 }
 
 void Body::workEnded(BatchWork w, int id)
@@ -55,12 +55,6 @@ void Body::stopBatch()
         batchThread->quit();
         batchThread->wait();
     }
-    delete batchDispatcher;
-    batchDispatcher = nullptr;
-    delete batchThread;
-    batchThread = nullptr;
-    delete batchCtrl;
-    batchCtrl = nullptr;
 }
 
 void Body::dispatchLines(QStringList lines)

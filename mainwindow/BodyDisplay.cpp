@@ -76,7 +76,7 @@ void Body::showData(int no)
     TiffData *f = stack.at(no);
     dispA->showData(f);
     // The alignment panel shifts I1 frames only, so it never sees an I0 frame.
-    if (&stack == &i1Frames)
+    if (&stack == &i1Frames.list())
         imgProc.setData(f);
     ImgNo->setToolTip(f->fileName);
     dispA->update();
@@ -107,7 +107,7 @@ void Body::cBarUpdated()
     } else if (ShowResAnalysis->isChecked()) {
         setupResAnalysisImage();
     } else if (TiffData *shown = dispA->data) {
-        for (const QList<TiffData *> *stack : {&i1Frames, &i0Frames})
+        for (const QList<TiffData *> *stack : {&i1Frames.list(), &i0Frames.list()})
             for (TiffData *f : *stack)
                 if (f != shown)
                     f->dropImage();

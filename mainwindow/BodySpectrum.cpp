@@ -33,7 +33,7 @@ PointAbsorptionSource Body::pointAbsorptionSource()
     src.i0 = i0Frames;
     src.imgW = imgW;
     src.imgH = imgH;
-    src.dark = darkFrame;
+    src.dark = darkFrame.get();
     if (darkFrame) {
         src.darkExp = darkExpTime();
         src.expI1 = SelectI1Files->expTimeMS();

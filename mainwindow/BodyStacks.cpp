@@ -20,11 +20,11 @@ void Body::setupStacksAndDisplay()
 
     // After finishBatchExec (connected first): the dispatcher learns of the end before
     // the closing steps run.
-    connect(i1Loader, &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI1Files);
-    connect(i0Loader, &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI0Files);
-    connect(i1Loader, &LoadTiff::dropped, this,
+    connect(i1Loader.get(), &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI1Files);
+    connect(i0Loader.get(), &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI0Files);
+    connect(i1Loader.get(), &LoadTiff::dropped, this,
             [this](EX_CMD_ID id, int generation) { loadDropped(BatchWork::I1Load, id, generation); });
-    connect(i0Loader, &LoadTiff::dropped, this,
+    connect(i0Loader.get(), &LoadTiff::dropped, this,
             [this](EX_CMD_ID id, int generation) { loadDropped(BatchWork::I0Load, id, generation); });
 
     connect(SelectI1Files, &SelectDataFiles::filesSelected, this, &Body::readI1Files);
@@ -74,7 +74,7 @@ void Body::emptyI1Stack()
     SelectI1Files->clearFiles();
     i1Loader->stop();
     imgProc.setData(nullptr);
-    clearTiffDataList(i1Frames);
+    i1Frames.clear();
 }
 
 void Body::emptyI0Stack()
@@ -84,7 +84,7 @@ void Body::emptyI0Stack()
     dispA->overLayer = nullptr;
     i0Loader->stop();
     SelectI0Files->clearFiles();
-    clearTiffDataList(i0Frames);
+    i0Frames.clear();
 }
 
 void Body::readI1Files(QStringList files, bool newFile)
@@ -200,23 +200,21 @@ void Body::finishedLoadI0Files()
 void Body::selectedDark(QString fname)
 {
     clearDark();
-    auto *d = new TiffData;
+    auto d = std::make_unique<TiffData>();
     if (!d->load(fname)) {
         qDebug() << "Dark frame" << fname << "could not be read; no dark frame";
-        delete d;
         return;
     }
-    darkFrame = d;
+    darkFrame = std::move(d);
     DarkFileName->setText(QFileInfo(fname).fileName());
-    DarkExpTime->setText(QString::number(d->exposureTime, 'g', 6));
+    DarkExpTime->setText(QString::number(darkFrame->exposureTime, 'g', 6));
     checkDarkExpTime();
 }
 
 void Body::clearDark()
 {
     stop2DRun();   // a run reads these frames
-    delete darkFrame;
-    darkFrame = nullptr;
+    darkFrame.reset();
     DarkFileName->clear();
 }
 

@@ -22,7 +22,7 @@ ImgDispA::ImgDispA(QWidget *parent) : DispA(parent)
 
 QImage *ImgDispA::frameImage() const
 {
-    return (data && image) ? data->displayImage : nullptr;
+    return (data && image) ? data->displayImage.get() : nullptr;
 }
 
 void ImgDispA::showData(TiffData *d)
@@ -35,7 +35,7 @@ void ImgDispA::showData(TiffData *d)
     }
     if (!d->displayImage)
         d->makeImage();
-    image = d->displayImage;
+    image = d->displayImage.get();
     update();
     if (viewW == 0)
         resetImageViewWindow();
@@ -104,7 +104,7 @@ void ImgDispA::drawImage(QPainter *p)
             CurrentColorBar->maxValue = hi;
             CurrentColorBar->paintCBar();
         }
-        src = overLayer->image;
+        src = overLayer->image.get();
     } else {
         src = frameImage();
         if (!src)
@@ -268,7 +268,7 @@ void ImgDispA::recallOldSelectedArea()
 QImage *ImgDispA::currentImage()
 {
     if (showOverLayer)
-        return overLayer ? overLayer->image : nullptr;
+        return overLayer ? overLayer->image.get() : nullptr;
     return frameImage();
 }
 

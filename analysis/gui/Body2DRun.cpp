@@ -16,7 +16,7 @@ void Body::setup2DRun()
     runEngine = new RunEngine(this);
     connect(runEngine, &RunEngine::rowReady, this, &Body::applyRunRow);
     connect(runEngine, &RunEngine::finished, this, &Body::run2DFinished);
-    connect(analyzer, &Analyzer::askAnalyze, this, &Body::start2DAnalysis0);
+    connect(analyzer.get(), &Analyzer::askAnalyze, this, &Body::start2DAnalysis0);
 }
 
 void Body::setRunThreads(int n)
@@ -105,7 +105,7 @@ void Body::start2DAnalysis(QString additionalTag)
     s->eShiftQuad = QuadSurfFittedEShift->isChecked() && eShiftFitUsable();
     s->eShiftFit = eShiftMap.surfaceFit;
     if (eShiftMap.values)
-        s->eShift.assign(eShiftMap.values, eShiftMap.values + qint64(s->eShiftW) * s->eShiftH);
+        s->eShift.assign(eShiftMap.values.get(), eShiftMap.values.get() + qint64(s->eShiftW) * s->eShiftH);
     s->bgKind = backgroundKind();
     s->sElm = currentSuggestElm();
     s->lcfReq.sElm = s->sElm;
@@ -123,7 +123,7 @@ void Body::start2DAnalysis(QString additionalTag)
 // step mode the panel's comparison reference becomes the step first.
 bool Body::prepareRunMaps(RunSetup &s)
 {
-    Analyzer *a = analyzer;
+    Analyzer *a = analyzer.get();
     int no = 0;
     auto prep = [&](Analyzed2DRes *m) {
         m->setAnalyzeCond(scanCond);

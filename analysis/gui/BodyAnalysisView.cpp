@@ -13,8 +13,8 @@
 void Body::setupAnalysisView()
 {
     // Direct: the reply parameters are filled when the emission returns.
-    connect(analyzer, &Analyzer::askAnalyzeCond, this, &Body::askAnalyzeCond, Qt::DirectConnection);
-    connect(analyzer, &Analyzer::loadMap, this, &Body::loadMap, Qt::DirectConnection);
+    connect(analyzer.get(), &Analyzer::askAnalyzeCond, this, &Body::askAnalyzeCond, Qt::DirectConnection);
+    connect(analyzer.get(), &Analyzer::loadMap, this, &Body::loadMap, Qt::DirectConnection);
     connect(analyzer->xafsView(), &XafsView::saveScreenAs, this, &Body::saveScreenAs);
     connect(analyzer->xafsView(), &XafsView::savedXafsData, this, &Body::savedXafsData);
     connect(CheckVals, SIGNAL(clicked()), this, SLOT(showAnalyzedVals()));
@@ -32,7 +32,7 @@ void Body::setupDeGlitch()
 
 void Body::setupSumUp()
 {
-    connect(analyzer, &Analyzer::askSumUp, this, qOverload<>(&Body::doSumUp));
+    connect(analyzer.get(), &Analyzer::askSumUp, this, qOverload<>(&Body::doSumUp));
 }
 
 void Body::doSumUp()
@@ -50,7 +50,7 @@ double Body::resultMapValue(const Analyzed2DRes *m, int x, int y)
 {
     if (!m || x < 0 || y < 0 || x >= m->cond.w || y >= m->cond.h)
         return 0;
-    const double *a = m->showProcessed ? m->processed : m->values;
+    const double *a = m->showProcessed ? m->processed.get() : m->values.get();
     // A grid whose arrays were never made (or could not be) reads as 0.
     return a ? a[qint64(y) * m->cond.w + x] : 0.0;
 }

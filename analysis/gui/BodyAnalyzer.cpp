@@ -15,14 +15,14 @@ void Body::registerAnalyzerMetaTypes()
 
 void Body::setupAnalyzer()
 {
-    analyzer = new Analyzer(nullptr);
+    analyzer = std::make_unique<Analyzer>(nullptr);
     // Queued, so the window shrinks only after the layout has taken the new visibility.
-    connect(analyzer, &Analyzer::minimizeMe, analyzer, &Analyzer::minimizeUi, Qt::QueuedConnection);
-    connect(ShowAnalyzer, &QPushButton::clicked, analyzer, &Analyzer::show);
+    connect(analyzer.get(), &Analyzer::minimizeMe, analyzer.get(), &Analyzer::minimizeUi, Qt::QueuedConnection);
+    connect(ShowAnalyzer, &QPushButton::clicked, analyzer.get(), &Analyzer::show);
     connect(this, &Body::currentPosition, analyzer->xafsView(), &XafsView::currentPosition);
     running2DA = false;
-    connect(analyzer, &Analyzer::changedSelection, this, &Body::selectedNewRef);
-    connect(analyzer, &Analyzer::mapsDropping, this, &Body::analyzerMapsDropping);
+    connect(analyzer.get(), &Analyzer::changedSelection, this, &Body::selectedNewRef);
+    connect(analyzer.get(), &Analyzer::mapsDropping, this, &Body::analyzerMapsDropping);
     setupAnalysisView();
     analyzer->xafsView()->show();
 }

@@ -10,7 +10,7 @@
 Body::CmdOutcome Body::execAnalyzerCmd(EX_CMD_ID id, const CmdLine &cmd)
 {
     using namespace ExecArgs;
-    Analyzer *a = analyzer;
+    Analyzer *a = analyzer.get();
     const QString a0 = cmd.arg(0), a1 = cmd.arg(1), a2 = cmd.arg(2);
     switch (id) {
     case ANALYZER_SHOW_WINDOW:

@@ -17,17 +17,17 @@ void Body::setupCalibCtrl()
 {
     calibRunning = false;
     eShiftMap.setNo(0);
-    calibCtrl = new CalibCtrl(nullptr);
-    connect(OpenCalibCtrl, SIGNAL(clicked()), calibCtrl, SLOT(show()));
-    connect(calibCtrl, SIGNAL(newStdFileLoaded()), this, SLOT(newStdFile()));
+    calibCtrl = std::make_unique<CalibCtrl>(nullptr);
+    connect(OpenCalibCtrl, SIGNAL(clicked()), calibCtrl.get(), SLOT(show()));
+    connect(calibCtrl.get(), SIGNAL(newStdFileLoaded()), this, SLOT(newStdFile()));
     // Queued: the run starts, and each point runs, from a later pass of the event loop.
-    connect(calibCtrl, SIGNAL(execCalibration()), this, SLOT(execCalibration()), Qt::QueuedConnection);
+    connect(calibCtrl.get(), SIGNAL(execCalibration()), this, SLOT(execCalibration()), Qt::QueuedConnection);
     connect(this, SIGNAL(doCalibNextPoint()), this, SLOT(calibNextPoint()), Qt::QueuedConnection);
-    connect(this, SIGNAL(calibProgress(double)), calibCtrl, SLOT(progress(double)));
+    connect(this, SIGNAL(calibProgress(double)), calibCtrl.get(), SLOT(progress(double)));
     connect(this, SIGNAL(doFinishCalib()), this, SLOT(finishCalib()));
-    connect(calibCtrl, SIGNAL(saveEMap(const QString &)), this, SLOT(saveEMap(const QString &)));
-    connect(calibCtrl, SIGNAL(loadEMap(const QString &)), this, SLOT(loadEMap(const QString &)));
-    connect(calibCtrl, &CalibCtrl::clearMap, this, &Body::clearShiftMap);
+    connect(calibCtrl.get(), SIGNAL(saveEMap(const QString &)), this, SLOT(saveEMap(const QString &)));
+    connect(calibCtrl.get(), SIGNAL(loadEMap(const QString &)), this, SLOT(loadEMap(const QString &)));
+    connect(calibCtrl.get(), &CalibCtrl::clearMap, this, &Body::clearShiftMap);
     connect(NormalizeEShift, &QPushButton::clicked, this, &Body::normalizeEShift);
 }
 

@@ -19,7 +19,7 @@ void Body::setupFourierA()
 
 void Body::setupErrPoints()
 {
-    connect(analyzer2, &Analyzer2::useErrPMaskToggled, this, &Body::useErrPMaskToggled);
+    connect(analyzer2.get(), &Analyzer2::useErrPMaskToggled, this, &Body::useErrPMaskToggled);
     if (!MainConfig.contains(QStringLiteral("ErrPoints")))
         return;
     const QString name = MainConfig.value(QStringLiteral("ErrPoints"), QString());

@@ -44,7 +44,7 @@ void Body::setImgShift(int dx, int dy)
 
 void Body::clearAllShifts()
 {
-    const bool any = std::any_of(i1Frames.cbegin(), i1Frames.cend(),
+    const bool any = std::any_of(i1Frames.begin(), i1Frames.end(),
                                  [](const TiffData *f) { return f->shiftX != 0 || f->shiftY != 0; });
     if (!any)
         return;

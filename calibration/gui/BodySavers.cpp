@@ -54,16 +54,15 @@ bool saveColorBar(const QString &fname)
 
 void Body::setupSavers()
 {
-    connect(imageSaveDialog, &QFileDialog::fileSelected, this, &Body::saveImage);
-    saveDataCfg = new SaveDataCfg(nullptr);
-    ownedWindows.append(saveDataCfg);
-    connect(SaveDataCfgB, &QPushButton::clicked, saveDataCfg, &QWidget::show);
+    connect(imageSaveDialog.get(), &QFileDialog::fileSelected, this, &Body::saveImage);
+    saveDataCfg = std::make_unique<SaveDataCfg>(nullptr);
+    connect(SaveDataCfgB, &QPushButton::clicked, saveDataCfg.get(), &QWidget::show);
     connect(SaveData, &QPushButton::clicked, this, &Body::showSaveDataDialog);
-    connect(dataSaveDialog, &QFileDialog::fileSelected, this, &Body::saveData);
+    connect(dataSaveDialog.get(), &QFileDialog::fileSelected, this, &Body::saveData);
     connect(SaveFlatDark, &QPushButton::clicked, this, &Body::saveFlatDark);
-    connect(spectraSaveDialog, &QFileDialog::fileSelected, this, &Body::saveEachSpectrum);
-    connect(spectrumView, &XafsView::saveScreenAs, this, &Body::saveScreenAs);
-    connect(spectrumView, &XafsView::savedXafsData, this, &Body::savedXafsData);
+    connect(spectraSaveDialog.get(), &QFileDialog::fileSelected, this, &Body::saveEachSpectrum);
+    connect(spectrumView.get(), &XafsView::saveScreenAs, this, &Body::saveScreenAs);
+    connect(spectrumView.get(), &XafsView::savedXafsData, this, &Body::savedXafsData);
 }
 
 // The only places the savers read the analysis panel.

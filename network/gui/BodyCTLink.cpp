@@ -8,5 +8,5 @@ void Body::setupCTLink()
     connect(&ctLink, &CTLink::askBatchExecRaw, this, &Body::askedBatchExecRaw);
     connect(&ctLink, &CTLink::askBatchExec, this, &Body::askedBatchExec);
     connect(this, &Body::batchCmdFinished, &ctLink, &CTLink::finishBatchExecSlot);
-    connect(batchDispatcher, &BatchDispatcher::listDone, &ctLink, &CTLink::batchListDone);
+    connect(batchDispatcher.get(), &BatchDispatcher::listDone, &ctLink, &CTLink::batchListDone);
 }

@@ -21,7 +21,7 @@ void fill(Analyzed2DRes &m, int w, int h, const Values &v)
 }
 Values processedOf(const Analyzed2DRes &m)
 {
-    return Values(m.processed, m.processed + qint64(m.cond.w) * m.cond.h);
+    return Values(m.processed.get(), m.processed.get() + qint64(m.cond.w) * m.cond.h);
 }
 QString readAll(const QString &path)
 {
@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(m.max, -1e300);
         QCOMPARE(m.deglitchFactor, 2.0);
         QCOMPARE(m.format, int(QImage::Format_Grayscale8));
-        QVERIFY(!m.tiffDataForSave(false, 0, 0, false));
+        QVERIFY(m.tiffDataForSave(false, 0, 0, false).empty());
         m.genImg();   // nothing to render: no image, nothing read
         QVERIFY(!m.imageMade && !m.img());
     }
@@ -65,7 +65,7 @@ private slots:
                               2, 2, 2, 0, 0,  //
                               0, 0, 7, 7, 7,  //
                               0, 0, 0, 7, 7};
-        QCOMPARE(Values(m.values, m.values + 20), expected);
+        QCOMPARE(Values(m.values.get(), m.values.get() + 20), expected);
         QCOMPARE(m.min, 2.0);
         QCOMPARE(m.max, 7.0);
         QCOMPARE(QPoint(m.maxX, m.maxY), QPoint(4, 3));
@@ -110,8 +110,8 @@ private slots:
         QCOMPARE(m.img()->format(), QImage::Format_Grayscale8);
         // fraction v / 8, grey entry trunc(f * 256) clamped to 255
         const uchar expected[8] = {0, 32, 64, 0, 96, 128, 255, 0};
-        QCOMPARE(QByteArray((const char *)m.imageBuffer, 8), QByteArray((const char *)expected, 8));
-        QCOMPARE(m.img()->bits(), m.imageBuffer);   // a view, no copy
+        QCOMPARE(QByteArray((const char *)m.imageBuffer.get(), 8), QByteArray((const char *)expected, 8));
+        QCOMPARE(m.img()->bits(), m.imageBuffer.get());   // a view, no copy
     }
 
     void renderThroughPublishedCursors()
@@ -127,7 +127,7 @@ private slots:
         m.genImg();
         QCOMPARE(m.img()->format(), QImage::Format_Grayscale8);
         const uchar expected[4] = {0, 0, 128, 255};
-        QCOMPARE(QByteArray((const char *)m.imageBuffer, 4), QByteArray((const char *)expected, 4));
+        QCOMPARE(QByteArray((const char *)m.imageBuffer.get(), 4), QByteArray((const char *)expected, 4));
     }
 
     // The per-pixel loop must give exactly the colour window's grey entries, NaN and
@@ -171,7 +171,7 @@ private slots:
         m.setScale(5, 5);   // constant fixed range: at or below -> first entry, above -> last
         QVERIFY(m.fixedScale == false);
         m.setFixedScale(true);
-        QCOMPARE(QByteArray((const char *)m.imageBuffer, 3), QByteArray("\x00\x00\xff", 3));
+        QCOMPARE(QByteArray((const char *)m.imageBuffer.get(), 3), QByteArray("\x00\x00\xff", 3));
         double lo, hi;
         m.renderRange(lo, hi);
         QCOMPARE(lo, 5.0);
@@ -179,7 +179,7 @@ private slots:
         m.selectProcImg(true);   // processed bounds 0 .. 1, processed all 0
         m.renderRange(lo, hi);
         QCOMPARE(hi, 1.0);
-        QCOMPARE(QByteArray((const char *)m.imageBuffer, 3), QByteArray("\x00\x00\x00", 3));
+        QCOMPARE(QByteArray((const char *)m.imageBuffer.get(), 3), QByteArray("\x00\x00\x00", 3));
     }
 
     void colorBarGetsRenderRange()
@@ -225,10 +225,10 @@ private slots:
         QFETCH(Words, expected);
         Analyzed2DRes m;
         fill(m, 2, 2, values);
-        std::unique_ptr<quint16[]> buf(m.tiffDataForSave(fixed, lo, hi, false));
-        QVERIFY(buf);
+        const std::vector<quint16> buf = m.tiffDataForSave(fixed, lo, hi, false);
+        QVERIFY(!buf.empty());
         QCOMPARE(m.tiffCount, 4);
-        QCOMPARE(Words(buf.get(), buf.get() + 4), expected);
+        QCOMPARE(Words(buf.begin(), buf.begin() + 4), expected);
     }
 
     void tiffDataAsAnalyzed()
@@ -240,7 +240,7 @@ private slots:
         m.setAnalyzeCond(c);
         m.setData(1, 1, 1, 1, 10);
         m.setData(4, 1, 1, 1, 20);
-        std::unique_ptr<quint16[]> buf(m.tiffDataForSave(true, 10, 30, true));
+        const std::vector<quint16> buf = m.tiffDataForSave(true, 10, 30, true);
         QCOMPARE(m.tiffCount, 2);
         QCOMPARE(buf[0], quint16(0));
         QCOMPARE(buf[1], quint16(32767));
@@ -255,9 +255,9 @@ private slots:
         m.setAnalyzeCond(c);
         for (int i = 0; i < 4; ++i)
             m.setData(i % 2, i / 2, 0, 0, i + 1);
-        std::unique_ptr<quint16[]> buf(m.tiffDataForSave(true, 0, 4, true));
+        const std::vector<quint16> buf = m.tiffDataForSave(true, 0, 4, true);
         QCOMPARE(m.tiffCount, 6);
-        QCOMPARE(Words(buf.get(), buf.get() + 6), (Words{16383, 32767, 0, 49151, 65535, 0}));
+        QCOMPARE(Words(buf.begin(), buf.begin() + 6), (Words{16383, 32767, 0, 49151, 65535, 0}));
     }
 
     // One spike on a 5 x 5 grid: second differences 16 at the spike, 4 beside it, mean 1.28,
@@ -312,7 +312,7 @@ private slots:
         m.deglitch2(40);
         QCOMPARE(processedOf(m), expected);
         m.copyProc2Data();
-        QCOMPARE(Values(m.values, m.values + values.size()), expected);
+        QCOMPARE(Values(m.values.get(), m.values.get() + values.size()), expected);
         QCOMPARE(m.max, *std::max_element(expected.begin(), expected.end()));
     }
 
@@ -328,14 +328,14 @@ private slots:
         QCOMPARE(dst.cond.w, 3);
         QVERIFY(!dst.values && !dst.image);
         dst.genImg();   // must not read absent arrays
-        QVERIFY(!dst.tiffDataForSave(false, 0, 0, true));
+        QVERIFY(dst.tiffDataForSave(false, 0, 0, true).empty());
         src.genImg();
         dst.copyFrom(&src);
         QVERIFY(dst.imageMade);
         QVERIFY(dst.values != src.values);
         QCOMPARE(dst.values[2], 3.0);
         QCOMPARE(dst.img()->pixelColor(2, 0), src.img()->pixelColor(2, 0));
-        QVERIFY(dst.img()->bits() == dst.imageBuffer);
+        QVERIFY(dst.img()->bits() == dst.imageBuffer.get());
         dst.copyFrom(nullptr);
         QCOMPARE(dst.values[2], 3.0);
     }

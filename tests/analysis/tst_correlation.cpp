@@ -28,7 +28,7 @@ void fill(Analyzed2DRes &m, int w, int h, const Values &v)
 
 Values valuesOf(const Analyzed2DRes &m)
 {
-    return Values(m.values, m.values + qint64(m.cond.w) * m.cond.h);
+    return Values(m.values.get(), m.values.get() + qint64(m.cond.w) * m.cond.h);
 }
 } // namespace
 

@@ -40,8 +40,8 @@ struct Stacks {
     TiffData *dark = nullptr;
     ~Stacks()
     {
-        clearTiffDataList(i1);
-        clearTiffDataList(i0);
+        qDeleteAll(i1);
+        qDeleteAll(i0);
         delete dark;
     }
 };

@@ -69,15 +69,14 @@ private slots:
         QCOMPARE(bytesPerLine(24, 5), 8);
         QCOMPARE(bytesPerLine(24, 8), 8);
         QVERIFY(newImageBuffer(24, 0, 10) == nullptr);
-        uchar *b = newImageBuffer(24, 3, 2);
+        const std::unique_ptr<uchar[]> b = newImageBuffer(24, 3, 2);
         QVERIFY(b);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(int(b[i]), 0);
-        QVERIFY(newImageOnBuffer(4, b, 3, 2) == nullptr);
-        QImage *img = newImageOnBuffer(24, b, 3, 2);
+        QVERIFY(newImageOnBuffer(4, b.get(), 3, 2) == nullptr);
+        const std::unique_ptr<QImage> img = newImageOnBuffer(24, b.get(), 3, 2);
         QVERIFY(img && img->width() == 3 && img->bytesPerLine() == 4);
-        delete img;
-        delete[] b;
+        QCOMPARE(img->constBits(), b.get());   // a view, no copy
     }
     void windowCursors()
     {

@@ -1,5 +1,6 @@
 #include <QtTest>
 #include "support/TiffFixtures.h"
+#include "imaging/FrameStack.h"
 #include "imaging/TiffData.h"
 #include <QTemporaryDir>
 #include <cmath>
@@ -129,15 +130,12 @@ private slots:
         QFETCH(QVector<int>, levels);
         QFETCH(double, e);
         QFETCH(double, expected);
-        QList<TiffData *> stack;
+        FrameStack stack;
         for (int i = 0; i < energies.size(); ++i) {
-            stack << u16Frame(1, 1, {quint16(levels.at(i))});
+            stack.append(std::unique_ptr<TiffData>(u16Frame(1, 1, {quint16(levels.at(i))})));
             stack.last()->energy = energies.at(i);
         }
         QCOMPARE(::stackValueAtEnergy(stack, e, 0, 0, 0, 0), expected);
-        stack << nullptr;
-        clearTiffDataList(stack);
-        QVERIFY(stack.isEmpty());
     }
 
     void makeImageGrey()

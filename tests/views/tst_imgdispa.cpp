@@ -151,7 +151,7 @@ private slots:
         // Re-rendering replaces the frame's image; the view follows it.
         f->minValue = -100;
         f->makeImage(ColorWindow());
-        QVERIFY(v.currentImage() == f->displayImage);
+        QVERIFY(v.currentImage() == f->displayImage.get());
         const QImage again = v.grab().toImage();
         QCOMPARE(qGray(again.pixel(50, 50)), 128);
 
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(QColor(shot.pixel(150, 50)), QColor(Qt::white));
         QCOMPARE(bar.minValue, 3.0);
         QCOMPARE(bar.maxValue, 5.0);
-        QCOMPARE(v.currentImage(), map.image);
+        QCOMPARE(v.currentImage(), map.image.get());
         CurrentColorBar = nullptr;
     }
 
