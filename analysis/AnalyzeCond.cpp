@@ -4,7 +4,8 @@
 #include <climits>
 #include <cmath>
 
-namespace {
+namespace
+{
 // An area edge in 64 bits: a selection far outside any image (or not a number) must not
 // overflow before the caller clips it to the image.
 qint64 edge(double v)
@@ -14,7 +15,10 @@ qint64 edge(double v)
     return qint64(std::clamp(v, -4e18, 4e18));
 }
 
-int clampToInt(qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
+int clampToInt(qint64 v)
+{
+    return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
+}
 } // namespace
 
 void AnalyzeCond::reset()
@@ -97,5 +101,11 @@ static int countAlong(int from, int to, int half, int step)
     return int(std::max<qint64>(1, std::min<qint64>(n + 1, INT_MAX)));
 }
 
-int AnalyzeCond::pointsPerRow() const { return countAlong(x0, x1, xw, xStep); }
-int AnalyzeCond::rows() const { return countAlong(y0, y1, yw, yStep); }
+int AnalyzeCond::pointsPerRow() const
+{
+    return countAlong(x0, x1, xw, xStep);
+}
+int AnalyzeCond::rows() const
+{
+    return countAlong(y0, y1, yw, yStep);
+}

@@ -5,8 +5,9 @@
 // Row-by-row scan of a rectangular image area in blocks of (2 xw + 1) x (2 yw + 1) pixels.
 // A scan stands on its first point after set() or start(); callers use the point and call
 // next() until it returns false.
-class AnalyzeCond {
-public:
+class AnalyzeCond
+{
+  public:
     int w = 0, h = 0;
     int xw = 0, yw = 0;
     int x0 = 0, x1 = 0;

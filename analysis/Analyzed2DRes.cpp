@@ -11,7 +11,8 @@
 
 void (*Analyzed2DRes::colorBarRangeUpdater)(double lo, double hi) = nullptr;
 
-namespace {
+namespace
+{
 // Upper bound of a map's cell count: far beyond any detector, small enough to allocate.
 constexpr qint64 MaxCells = qint64(1) << 28;
 
@@ -20,12 +21,12 @@ constexpr qint64 MaxCells = qint64(1) << 28;
 inline uchar greyByte(const ColorWindow &win, double x)
 {
     double g = (x - win.lowerCursor) / (win.upperCursor - win.lowerCursor);
-    g = g > 0 ? g : 0;   // NaN compares false: entry 0, as in the table
+    g = g > 0 ? g : 0; // NaN compares false: entry 0, as in the table
     g = g < 1 ? g : 1;
-    const int i = int(g * 256.0);   // 0 <= g <= 1: truncation is safe
+    const int i = int(g * 256.0); // 0 <= g <= 1: truncation is safe
     return uchar(i < 255 ? i : 255);
 }
-}
+} // namespace
 
 Analyzed2DRes::Analyzed2DRes(const QString &aName)
 {
@@ -65,7 +66,7 @@ qint64 Analyzed2DRes::cells() const
 
 void Analyzed2DRes::freeImage()
 {
-    image.reset();   // the image is a view over the buffer: it goes first
+    image.reset(); // the image is a view over the buffer: it goes first
     imageBuffer.reset();
 }
 
@@ -81,7 +82,10 @@ void Analyzed2DRes::clear()
     realloc();
 }
 
-void Analyzed2DRes::setNo(int n) { no = n; }
+void Analyzed2DRes::setNo(int n)
+{
+    no = n;
+}
 
 void Analyzed2DRes::realloc()
 {
@@ -93,7 +97,8 @@ void Analyzed2DRes::realloc()
     freeArrays();
     const qint64 n = cells();
     if (n > MaxCells) {
-        qWarning() << "Analyzed2DRes" << name << ": grid" << cond.w << "x" << cond.h << "too large, left empty";
+        qWarning() << "Analyzed2DRes" << name << ": grid" << cond.w << "x" << cond.h
+                   << "too large, left empty";
     } else if (n > 0) {
         values = std::make_unique<double[]>(size_t(n));
         processed = std::make_unique<double[]>(size_t(n));
@@ -201,7 +206,10 @@ void Analyzed2DRes::genImg()
     surfaceFit.solve();
 }
 
-QImage *Analyzed2DRes::img() { return image.get(); }
+QImage *Analyzed2DRes::img()
+{
+    return image.get();
+}
 
 std::vector<quint16> Analyzed2DRes::tiffDataForSave(bool fixed, double sMin, double sMax, bool asAnalyzed)
 {
@@ -253,8 +261,7 @@ void Analyzed2DRes::setDeglitchConds(double f, double r)
 }
 
 // Visits every point of the analysed grid that lies in the image with its value.
-template <class Visit>
-void Analyzed2DRes::scanPoints(const char *label, Visit visit) const
+template <class Visit> void Analyzed2DRes::scanPoints(const char *label, Visit visit) const
 {
     AnalyzeCond c = cond;
     c.start();
@@ -269,8 +276,7 @@ void Analyzed2DRes::scanPoints(const char *label, Visit visit) const
 
 // Both filters' final pass: each block of the copy gets the value the filter picks for it,
 // and the copy's bounds follow.
-template <class Pick>
-void Analyzed2DRes::fillProcessed(Pick pick)
+template <class Pick> void Analyzed2DRes::fillProcessed(Pick pick)
 {
     procMin = 1e300;
     procMax = -1e300;

@@ -13,9 +13,10 @@ class QTextStream;
 // One named result map over a scan grid: a value array as large as the image, a processed
 // (deglitched) copy, their bounds, an 8-bit rendering through the colour window, 16-bit
 // export buffers and a text writer. Used in the GUI thread only.
-class Analyzed2DRes : public QObject {
+class Analyzed2DRes : public QObject
+{
     Q_OBJECT
-public:
+  public:
     explicit Analyzed2DRes(const QString &name = QString());
 
     int no = 0;
@@ -56,7 +57,7 @@ public:
     // the value bounds.
     void renderRange(double &lo, double &hi) const;
 
-public slots:
+  public slots:
     void clear();
     void setNo(int n);
     void setData(int ix, int iy, int xw, int yw, double t);
@@ -73,13 +74,11 @@ public slots:
     void setFixedScale(bool f);
     void setScale(double lo, double hi);
 
-private:
+  private:
     // The given fixed scale, else the bounds of the map shown.
     void rangeOf(bool fixed, double sMin, double sMax, double &lo, double &hi) const;
-    template <class Visit>
-    void scanPoints(const char *label, Visit visit) const;
-    template <class Pick>
-    void fillProcessed(Pick pick);
+    template <class Visit> void scanPoints(const char *label, Visit visit) const;
+    template <class Pick> void fillProcessed(Pick pick);
     void freeImage();
     void freeArrays();
     void updateColorBar();

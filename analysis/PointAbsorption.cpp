@@ -72,7 +72,8 @@ Spectrum PointAbsorptionSource::at(int x, int y, int hw, int vw, Spectrum *raw) 
     return sp;
 }
 
-ScanAbsorption::ScanAbsorption(const PointAbsorptionSource &s, int aHw, int aVw, int aXFirst, int aXStep, int points)
+ScanAbsorption::ScanAbsorption(const PointAbsorptionSource &s, int aHw, int aVw, int aXFirst, int aXStep,
+                               int points)
     : src(s), hw(aHw), vw(aVw), xFirst(aXFirst), xStep(std::max(1, aXStep)), nPoints(std::max(0, points))
 {
     // Frame-major, so each frame's sums are written in one sweep; the padding keeps the
@@ -81,7 +82,8 @@ ScanAbsorption::ScanAbsorption(const PointAbsorptionSource &s, int aHw, int aVw,
     const int nF = int(src.i1.size());
     i1Box.resize(size_t(nF));
     for (int i = 0; i < nF; ++i)
-        i1Box[size_t(i)].setFrame(src.i1.at(i), hw, vw, xFirst, xStep, nPoints, i > 0 ? &i1Box[size_t(i) - 1] : nullptr);
+        i1Box[size_t(i)].setFrame(src.i1.at(i), hw, vw, xFirst, xStep, nPoints,
+                                  i > 0 ? &i1Box[size_t(i) - 1] : nullptr);
     i1Sums.assign(size_t(nF) * stride, 0.0);
     if (src.dark) {
         darkBox.setFrame(src.dark, hw, vw, xFirst, xStep, nPoints);
@@ -143,7 +145,8 @@ void ScanAbsorption::spectrum(int k, Spectrum &sp, Spectrum *raw) const
         return frame >= 0 && src.i0.at(frame) ? s0[size_t(i0Slot[size_t(frame)]) * stride] : 0.0;
     };
     fillSpectrum(
-        src, pixelCount(hw, vw), src.dark ? darkSums[size_t(k)] : 0.0, [&](int i) { return s1[size_t(i) * stride]; },
+        src, pixelCount(hw, vw), src.dark ? darkSums[size_t(k)] : 0.0,
+        [&](int i) { return s1[size_t(i) * stride]; },
         [&](int i) {
             const StackPick &p = i0Picks[size_t(i)];
             return p.value(src.i1.at(i)->energy, i0Sum(p.lo), i0Sum(p.hi));

@@ -69,8 +69,8 @@ class ScanAbsorption
     int y = 0;
     std::vector<RunningBoxSums> i1Box, i0Box;
     RunningBoxSums darkBox;
-    std::vector<StackPick> i0Picks;  // per I1 frame, into the I0 stack
-    std::vector<int> i0Slot;         // I0 frame -> its column in i0Sums (-1: not needed)
+    std::vector<StackPick> i0Picks;               // per I1 frame, into the I0 stack
+    std::vector<int> i0Slot;                      // I0 frame -> its column in i0Sums (-1: not needed)
     size_t stride = 0;                            // of the frames in the sums
     std::vector<double> i1Sums, i0Sums, darkSums; // frame-major
 };

@@ -57,7 +57,8 @@ RunPoint analysePoint(const RunSetup &s, RunBuffers &b, int x, int y)
     const Spectrum sp = s.src.at(x, y, s.viewHW, s.viewVW);
     if (sp.size() == 0)
         return RunPoint();
-    return analyseSpectrum(s, b, XafsSpectrum(sp, QStringLiteral("Body-AaP"), s.bgKind, s.energyShiftAt(x, y), s.sElm));
+    return analyseSpectrum(
+        s, b, XafsSpectrum(sp, QStringLiteral("Body-AaP"), s.bgKind, s.energyShiftAt(x, y), s.sElm));
 }
 
 bool analyseRows(const RunSetup &s, int first, int count, const std::function<void(int, RunRow &&)> &rowDone,
@@ -96,7 +97,8 @@ bool analyseRows(const RunSetup &s, int first, int count, const std::function<vo
 RunRow analyseRow(const RunSetup &s, int row, const std::atomic<quint64> *cancel, quint64 runId)
 {
     RunRow res;
-    analyseRows(s, row, 1, [&](int, RunRow &&r) { res = std::move(r); }, cancel, runId);
+    analyseRows(
+        s, row, 1, [&](int, RunRow &&r) { res = std::move(r); }, cancel, runId);
     return res;
 }
 

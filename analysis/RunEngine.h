@@ -53,7 +53,8 @@ struct RunRow {
 
 // The analyses of rows first .. first + count - 1, each handed to rowDone when finished,
 // with per-task buffers; false when cancelled (runs in any thread).
-bool analyseRows(const RunSetup &s, int first, int count, const std::function<void(int row, RunRow &&)> &rowDone,
+bool analyseRows(const RunSetup &s, int first, int count,
+                 const std::function<void(int row, RunRow &&)> &rowDone,
                  const std::atomic<quint64> *cancel = nullptr, quint64 runId = 0);
 // The analyses of every point of one row.
 RunRow analyseRow(const RunSetup &s, int row, const std::atomic<quint64> *cancel = nullptr,

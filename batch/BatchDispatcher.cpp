@@ -6,14 +6,14 @@
 #include <QMetaObject>
 #include <utility>
 
-namespace {
+namespace
+{
 // Lines worked in one turn of the batch thread before it returns to its event loop, so
 // that Stop is taken up even in a long run of lines that hand nothing to the executor.
 constexpr int LinesPerTurn = 2000;
 } // namespace
 
-BatchDispatcher::BatchDispatcher(QObject *parent)
-    : QObject(parent)
+BatchDispatcher::BatchDispatcher(QObject *parent) : QObject(parent)
 {
     vars.set(QStringLiteral("$DataRoot$"), DataRoot, QString(), QString());
     connect(this, &BatchDispatcher::execNextLineSig, this, &BatchDispatcher::execNextLineSlot);
@@ -135,15 +135,14 @@ void BatchDispatcher::workLine()
             case CtrlFor: {
                 const BatchLoop loop(line, cmd.argsJoined());
                 addLoop(loop);
-                emit Log(QStringLiteral("for %1 : %2 = %3\n")
-                             .arg(loop.name, loop.placeholder, loop.current));
+                emit Log(QStringLiteral("for %1 : %2 = %3\n").arg(loop.name, loop.placeholder, loop.current));
                 break;
             }
             case CtrlNext: {
                 BatchLoop copy;
                 line = nextLoop(line, cmd.firstArg(), copy);
-                emit Log(QStringLiteral("next %1 : %2 = %3\n")
-                             .arg(copy.name, copy.placeholder, copy.current));
+                emit Log(
+                    QStringLiteral("next %1 : %2 = %3\n").arg(copy.name, copy.placeholder, copy.current));
                 break;
             }
             case CtrlEcho:

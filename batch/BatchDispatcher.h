@@ -12,14 +12,14 @@
 class BatchDispatcher : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit BatchDispatcher(QObject *parent = nullptr);
 
     bool isRunning() const { return running; }
     bool isInRem() const { return inRem; }
     bool isWaiting() const { return outstanding; }
 
-signals:
+  signals:
     void execNextLineSig();
     void execCmdSig(CmdLine cmd, bool inRem);
     void Log(const QString &Log);
@@ -29,17 +29,17 @@ signals:
     // A line whose word is in neither table; the run's exit status counts it.
     void lineFailed(const QString &line);
 
-public slots:
+  public slots:
     void doDispatchCmds(const QStringList &cmdList);
     void batchStopSlot();
     void finishBatchExec(int id);
     void batchExecEnd();
 
-private slots:
+  private slots:
     void execNextLineSlot();
     void resumeSlot();
 
-private:
+  private:
     void startBatch(const QStringList &cmdList);
     void workLine();
     void addLoop(const BatchLoop &loop);

@@ -1,8 +1,7 @@
 #include "batch/BatchLoop.h"
 #include "core/TextItems.h"
 
-BatchLoop::BatchLoop(int forLine, const QString &joinedArgs)
-    : line(forLine)
+BatchLoop::BatchLoop(int forLine, const QString &joinedArgs) : line(forLine)
 {
     QString rest = takeFirstItem(joinedArgs, name);
     rest = takeFirstItem(rest, placeholder);

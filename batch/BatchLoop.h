@@ -5,7 +5,7 @@
 // name, placeholder, start, end and step, all kept as written.
 class BatchLoop
 {
-public:
+  public:
     BatchLoop() = default;
     BatchLoop(int forLine, const QString &joinedArgs);
 
@@ -15,7 +15,7 @@ public:
     QString paddedNumber(qint64 n) const;
 
     QString name;
-    int line = 0;          // index of the ":for" line (its last physical line)
+    int line = 0; // index of the ":for" line (its last physical line)
     QString placeholder;
     QString start;
     QString end;

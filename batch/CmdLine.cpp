@@ -2,7 +2,8 @@
 #include <QDebug>
 #include <QStringView>
 
-namespace {
+namespace
+{
 
 // The white space that separates items: blank, tab, LF, VT, FF, CR.
 inline bool isItemSpace(QChar c)
@@ -37,7 +38,8 @@ QString takeItem(const QString &line, qsizetype &pos)
     if (line.at(g) == u'"') {
         const qsizetype q = line.indexOf(u'"', g + 1);
         if (q < 0) {
-            qDebug().noquote() << QStringLiteral("In a line [%1] item is started from quote but not ended by quote")
+            qDebug().noquote() << QStringLiteral(
+                                      "In a line [%1] item is started from quote but not ended by quote")
                                       .arg(forMessage(QStringView(line).mid(pos)));
             pos = n;
             return line.mid(g + 1);
@@ -49,7 +51,8 @@ QString takeItem(const QString &line, qsizetype &pos)
     while (w < n && !isItemSpace(line.at(w)))
         ++w;
     if (line.at(w - 1) == u'"')
-        qDebug().noquote() << QStringLiteral("In a line [%1] item is started from not quote but ended by quote")
+        qDebug().noquote() << QStringLiteral(
+                                  "In a line [%1] item is started from not quote but ended by quote")
                                   .arg(forMessage(QStringView(line).mid(pos)));
     const QString item = line.mid(g, w - g);
     pos = w;

@@ -7,7 +7,7 @@
 // copied into every queued signal that carries it.
 class CmdLine
 {
-public:
+  public:
     CmdLine() = default;
     explicit CmdLine(const QString &line);
 
@@ -18,12 +18,12 @@ public:
     QString firstArg() const;
     QString arg(int i) const;
 
-    bool parsed = false;   // a command word was found
-    QString raw;           // the line as given
-    QString simplified;    // simplified, cut before the first "#"; shown in error messages
-    bool ctrl = false;     // the word begins with ":"
+    bool parsed = false; // a command word was found
+    QString raw;         // the line as given
+    QString simplified;  // simplified, cut before the first "#"; shown in error messages
+    bool ctrl = false;   // the word begins with ":"
     QString word;
-    QStringList args;      // never holds an empty item
+    QStringList args; // never holds an empty item
 };
 
 Q_DECLARE_METATYPE(CmdLine)

@@ -4,7 +4,8 @@
 #include <QDir>
 #include <cmath>
 
-namespace ExecArgs {
+namespace ExecArgs
+{
 
 int toInt(const QString &arg)
 {
@@ -39,8 +40,8 @@ QStringList filesOfPattern(const QString &folder, const QStringList &patterns)
         return {};
     }
     // Without QDir::CaseSensitive the name filters match regardless of case.
-    const QStringList names = dir.entryList(patterns, QDir::Files | QDir::NoDotAndDotDot,
-                                            QDir::Name | QDir::IgnoreCase);
+    const QStringList names =
+        dir.entryList(patterns, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     if (names.isEmpty())
         qDebug() << "No file matches" << patterns << "in" << folder;
     QStringList list;
@@ -50,4 +51,4 @@ QStringList filesOfPattern(const QString &folder, const QStringList &patterns)
     return list;
 }
 
-}
+} // namespace ExecArgs

@@ -4,7 +4,8 @@
 
 // How the command executor reads the arguments of an execution command. A missing argument
 // arrives as the empty text and is never an error.
-namespace ExecArgs {
+namespace ExecArgs
+{
 // Decimal 32-bit integer; 0 for anything else (2.5, abc, out of range, empty).
 int toInt(const QString &arg);
 // Double with a point as separator whatever the locale; 0 for no number. Non-finite values
@@ -19,4 +20,4 @@ bool isNewMode(const QString &arg);
 // folder text with the name appended directly. No patterns match every file; the empty
 // folder text names the working folder; a missing folder gives an empty list.
 QStringList filesOfPattern(const QString &folder, const QStringList &patterns);
-}
+} // namespace ExecArgs

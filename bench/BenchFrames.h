@@ -2,8 +2,7 @@
 #include "imaging/TiffData.h"
 
 // A 16-bit frame made in memory, row by row, with value(x, y) at every pixel.
-template <typename F>
-TiffData *memoryFrame(int width, int height, F &&value)
+template <typename F> TiffData *memoryFrame(int width, int height, F &&value)
 {
     auto *d = new TiffData;
     d->width = width;

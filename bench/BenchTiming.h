@@ -4,12 +4,11 @@
 
 // Best of several timed batches: the machine may be shared, and the fastest batch is the one
 // least disturbed by other work.
-template <typename F>
-double nsPerCall(F &&f)
+template <typename F> double nsPerCall(F &&f)
 {
     using clock = std::chrono::steady_clock;
     long reps = 100;
-    for (;;) {   // grow the batch to about 10 ms
+    for (;;) { // grow the batch to about 10 ms
         const auto t0 = clock::now();
         for (long i = 0; i < reps; ++i)
             f();

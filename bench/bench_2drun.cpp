@@ -91,8 +91,8 @@ double run(Body &b, const char *label, int size = Size, double *cpuPerSpectrum =
     const double cpuUs = (cpuSeconds() - cpu0) / (double(size) * size) * 1e6;
     if (cpuPerSpectrum)
         *cpuPerSpectrum = cpuUs;
-    std::printf("  %-28s %8.3f s  %10.0f spectra/s  %5.2f us CPU/spectrum  peak %.0f MB\n", label, s, rate, cpuUs,
-                peakMB());
+    std::printf("  %-28s %8.3f s  %10.0f spectra/s  %5.2f us CPU/spectrum  peak %.0f MB\n", label, s, rate,
+                cpuUs, peakMB());
     return rate;
 }
 
@@ -107,8 +107,8 @@ void loadStack(Body &b, int size, bool withI0)
         i1->energy = 8900 + k;
         if (withI0) {
             TiffData *i0 = frame(8900 + k, false, size);
-            QMetaObject::invokeMethod(&b, "loadedI0", Qt::DirectConnection, Q_ARG(TiffData *, i0), Q_ARG(int, k),
-                                      Q_ARG(int, Frames), Q_ARG(int, 0));
+            QMetaObject::invokeMethod(&b, "loadedI0", Qt::DirectConnection, Q_ARG(TiffData *, i0),
+                                      Q_ARG(int, k), Q_ARG(int, Frames), Q_ARG(int, 0));
             i0->energy = 8900 + k;
         }
     }

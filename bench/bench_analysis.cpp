@@ -5,8 +5,8 @@
 #include "analysis/FeatureValue.h"
 #include "analysis/LcfFit.h"
 #include "analysis/ResidualAbsorption.h"
-#include <algorithm>
 #include "bench/BenchTiming.h"
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,7 +28,6 @@ XafsSpectrum spectrum(int n, double from, double to, double at, double whiteLine
     }
     return XafsSpectrum(s, name, 1, 0, SuggestElm());
 }
-
 
 void report(const char *what, double ns, double targetUs = 0)
 {

@@ -13,7 +13,8 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace
+{
 constexpr int Size = 1024, Frames = 200, Cx = 512, Cy = 512, Half = 10;
 
 TiffData *frame(double energy, bool i1)
@@ -21,13 +22,13 @@ TiffData *frame(double energy, bool i1)
     // An edge at 8980 eV: transmission drops by exp(-1) over it.
     const double mu = 0.3 + 0.5 + std::atan((energy - 8980) / 2) / M_PI;
     const auto v = quint16(i1 ? 40000 * std::exp(-mu) : 40000);
-    TiffData *t = memoryFrame(Size, Size, [v](int, int r) { return std::abs(r - Cy) <= Half + 1 ? v : quint16(0); });
+    TiffData *t =
+        memoryFrame(Size, Size, [v](int, int r) { return std::abs(r - Cy) <= Half + 1 ? v : quint16(0); });
     t->energy = energy;
     return t;
 }
 
-template <typename F>
-double msPerCall(F &&f)
+template <typename F> double msPerCall(F &&f)
 {
     using clock = std::chrono::steady_clock;
     double best = 1e300;
@@ -39,7 +40,7 @@ double msPerCall(F &&f)
     }
     return best;
 }
-}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -73,7 +74,8 @@ int main(int argc, char **argv)
             std::printf("bad size\n");
     });
     const double cursor = msPerCall([&] { b.showXafsSpectrum(Cx, Cy); });
-    std::printf("cursor spectrum, %d frames of %d x %d, half sizes %d x %d:\n", Frames, Size, Size, Half, Half);
+    std::printf("cursor spectrum, %d frames of %d x %d, half sizes %d x %d:\n", Frames, Size, Size, Half,
+                Half);
     std::printf("  build (I1, I0 box sums):  %8.3f ms\n", build);
     std::printf("  normalise:                %8.3f ms\n", norm);
     std::printf("  whole cursor update:      %8.3f ms  (target < 2 ms)\n", cursor);

@@ -14,7 +14,8 @@ int main(int argc, char **argv)
     const int n = 1024, frames = 200;
     QList<TiffData *> stack;
     for (int k = 0; k < frames; ++k) {
-        TiffData *f = memoryFrame(n, n, [k](int x, int y) { return quint16((x * 31 + y * 17 + k * 7) % 30000); });
+        TiffData *f =
+            memoryFrame(n, n, [k](int x, int y) { return quint16((x * 31 + y * 17 + k * 7) % 30000); });
         // A few hot pixels.
         static_cast<quint16 *>(f->rows[5])[5] = 65535;
         static_cast<quint16 *>(f->rows[700])[300] = 64000;

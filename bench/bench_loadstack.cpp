@@ -36,7 +36,7 @@ static void resetPeak()
 
 struct Phase {
     double seconds = -1;
-    double peakAbove = 0;   // peak resident memory above the program's before any phase
+    double peakAbove = 0; // peak resident memory above the program's before any phase
 };
 static double startRss = 0;
 
@@ -123,7 +123,7 @@ int main(int argc, char **argv)
     const double raw = double(n) * w * h * 2;
     const double mb = raw / 1e6;
     startRss = memoryOf("VmRSS:");
-    plainRead(files);   // warm the page cache
+    plainRead(files); // warm the page cache
     Phase plain, stack;
     plain.seconds = stack.seconds = 1e9;
     int frames = 0;
@@ -138,8 +138,9 @@ int main(int argc, char **argv)
     std::printf("frames loaded: %d of %d (%.0f MB of pixels)\n", frames, n, mb);
     std::printf("plain libtiff read, kept: %8.1f MB/s, peak %.2f x the pixels\n", mb / plain.seconds,
                 plain.peakAbove / raw);
-    std::printf("stack loading, kept     : %8.1f MB/s (%.0f %% of plain; target >= 90 %%), peak %.2f x the pixels "
-                "(target <= 1.1)\n",
-                mb / stack.seconds, 100.0 * plain.seconds / stack.seconds, stack.peakAbove / raw);
+    std::printf(
+        "stack loading, kept     : %8.1f MB/s (%.0f %% of plain; target >= 90 %%), peak %.2f x the pixels "
+        "(target <= 1.1)\n",
+        mb / stack.seconds, 100.0 * plain.seconds / stack.seconds, stack.peakAbove / raw);
     return 0;
 }

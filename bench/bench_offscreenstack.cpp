@@ -40,8 +40,8 @@ int main(int argc, char **argv)
                                 .arg(int(e), 5, 10, QChar('0'))
                                 .arg(qRound((e - std::floor(e)) * 10000), 4, 10, QChar('0'));
         if (!writer.writeUniformTiff(dir.filePath("i1_" + tag), size, size,
-                                          quint16(qRound(i0 * std::exp(-mu))))
-            || !writer.writeUniformTiff(dir.filePath("i0_" + tag), size, size, quint16(i0))) {
+                                     quint16(qRound(i0 * std::exp(-mu)))) ||
+            !writer.writeUniformTiff(dir.filePath("i0_" + tag), size, size, quint16(i0))) {
             std::fprintf(stderr, "cannot write frame %d\n", k);
             return 1;
         }
@@ -55,7 +55,7 @@ int main(int argc, char **argv)
                       << "move_position " << size / 2 << " " << size / 2 << "\n"
                       << "save_spectra $DataRoot$/bench.dat\n"
                       << "quit\n";
-    std::printf("wrote %d + %d frames of %d x %d in %.2f s; edge at %.1f eV\n", frames, frames,
-                size, size, t.elapsed() / 1000.0, edge);
+    std::printf("wrote %d + %d frames of %d x %d in %.2f s; edge at %.1f eV\n", frames, frames, size, size,
+                t.elapsed() / 1000.0, edge);
     return 0;
 }

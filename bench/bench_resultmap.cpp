@@ -26,11 +26,11 @@ int main(int argc, char **argv)
 
     for (int format : {int(QImage::Format_Grayscale8), int(QImage::Format_RGB888)}) {
         ColorWindow w;
-        w.format = format;   // the map keeps its grey buffer whatever the bar shows
+        w.format = format; // the map keeps its grey buffer whatever the bar shows
         w.lowerCursor = 0.1;
         w.upperCursor = 0.9;
         publishColorWindow(w);
-        map.genImg();   // warm up
+        map.genImg(); // warm up
         double best = 1e9, total = 0;
         const int rounds = 20;
         for (int i = 0; i < rounds; ++i) {
@@ -41,8 +41,8 @@ int main(int argc, char **argv)
             best = std::min(best, ms);
             total += ms;
         }
-        std::printf("genImg %dx%d, bar format %d: best %.2f ms, mean %.2f ms (target < 20 ms)\n", n, n, format,
-                    best, total / rounds);
+        std::printf("genImg %dx%d, bar format %d: best %.2f ms, mean %.2f ms (target < 20 ms)\n", n, n,
+                    format, best, total / rounds);
     }
     return 0;
 }

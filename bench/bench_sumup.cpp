@@ -1,8 +1,8 @@
 // Sum-up of a 1024 x 1024 x 100 stack in 3 x 3 blocks over the whole image, with the map
 // rendered, as the sum-up button does it. Target: under 1 s.
-#include "bench/BenchFrames.h"
 #include "analysis/AnalyzeCond.h"
 #include "analysis/Analyzed2DRes.h"
+#include "bench/BenchFrames.h"
 #include "calibration/SumUp.h"
 #include "core/ColorMaps.h"
 #include "imaging/TiffData.h"
@@ -20,7 +20,8 @@ int main(int argc, char **argv)
     const int n = 1024, frames = 100;
     QList<TiffData *> stack;
     for (int k = 0; k < frames; ++k) {
-        TiffData *f = memoryFrame(n, n, [k](int x, int y) { return quint16((x * 7 + y * 13 + k * 101) & 0xffff); });
+        TiffData *f =
+            memoryFrame(n, n, [k](int x, int y) { return quint16((x * 7 + y * 13 + k * 101) & 0xffff); });
         stack.append(f);
     }
     AnalyzeCond c;

@@ -1,8 +1,8 @@
 #include "calibration/EMPFile.h"
 #include "analysis/Analyzed2DRes.h"
 #include "core/Globals.h"
-#include "core/SafeSave.h"
 #include "core/NumberText.h"
+#include "core/SafeSave.h"
 #include "core/TextItems.h"
 #include <QDateTime>
 #include <QDebug>

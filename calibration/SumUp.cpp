@@ -2,8 +2,8 @@
 #include "analysis/AnalyzeCond.h"
 #include "analysis/Analyzed2DRes.h"
 #include "core/SafeSave.h"
-#include "imaging/TiffData.h"
 #include "imaging/RunningBoxSums.h"
+#include "imaging/TiffData.h"
 #include <QDebug>
 #include <QImage>
 #include <algorithm>

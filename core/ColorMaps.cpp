@@ -3,7 +3,8 @@
 
 QList<QColor> ListColors;
 
-namespace {
+namespace
+{
 constexpr std::array<uchar, 256> buildGrey()
 {
     std::array<uchar, 256> t{};
@@ -17,7 +18,7 @@ constexpr std::array<uchar, 768 * 3> buildHot()
     std::array<uchar, 768 * 3> t{};
     size_t k = 0;
     for (int v = 0; v <= 255; ++v, k += 3)
-        t[k] = uchar(v);   // (v, 0, 0)
+        t[k] = uchar(v); // (v, 0, 0)
     for (int g = 1; g <= 255; ++g, k += 3) {
         t[k] = 255;
         t[k + 1] = uchar(g);
@@ -26,20 +27,20 @@ constexpr std::array<uchar, 768 * 3> buildHot()
         t[k] = t[k + 1] = 255;
         t[k + 2] = uchar(b);
     }
-    for (; k < t.size(); ++k)   // entry 766 once more white, and the padding of the block
+    for (; k < t.size(); ++k) // entry 766 once more white, and the padding of the block
         t[k] = 255;
     return t;
 }
 
 int clampIndex(double v, int hi)
 {
-    if (!(v > 0))   // NaN and negatives give the first entry
+    if (!(v > 0)) // NaN and negatives give the first entry
         return 0;
     if (v >= hi)
         return hi;
     return int(v);
 }
-}
+} // namespace
 
 static_assert(buildHot()[3 * 383 + 1] == 128 && buildHot()[3 * 766 + 2] == 255);
 // Built while compiling, so a renderer on a loader thread never sees a half-built table.
@@ -54,10 +55,22 @@ void makeColorTables()
         ListColors << QColor(c[0], c[1], c[2]);
 }
 
-uchar *greyColor(double x) { return GreyTable.data() + clampIndex(std::trunc(x * 256.0), 255); }
-uchar *hotColor(double x) { return HotTable.data() + 3 * clampIndex(std::trunc(x * 766.0), 766); }
-uchar *greyColorAt(int i) { return GreyTable.data() + (i < 0 ? 0 : i > 255 ? 255 : i); }
-uchar *hotColorAt(int i) { return HotTable.data() + 3 * (i < 0 ? 0 : i > 766 ? 766 : i); }
+uchar *greyColor(double x)
+{
+    return GreyTable.data() + clampIndex(std::trunc(x * 256.0), 255);
+}
+uchar *hotColor(double x)
+{
+    return HotTable.data() + 3 * clampIndex(std::trunc(x * 766.0), 766);
+}
+uchar *greyColorAt(int i)
+{
+    return GreyTable.data() + (i < 0 ? 0 : i > 255 ? 255 : i);
+}
+uchar *hotColorAt(int i)
+{
+    return HotTable.data() + 3 * (i < 0 ? 0 : i > 766 ? 766 : i);
+}
 
 ColorMapFn colorMapOf(int imageFormat)
 {
@@ -77,9 +90,18 @@ QColor listColor(int i)
     return ListColors.at(i % ListColors.size());
 }
 
-int roundUpTo4(int n) { return (n + 3) / 4 * 4; }
-int bytesPerPixelOf(int format) { return format == QImage::Format_RGB888 ? 3 : 1; }
-int bytesPerLine(int format, int width) { return roundUpTo4(width * bytesPerPixelOf(format)); }
+int roundUpTo4(int n)
+{
+    return (n + 3) / 4 * 4;
+}
+int bytesPerPixelOf(int format)
+{
+    return format == QImage::Format_RGB888 ? 3 : 1;
+}
+int bytesPerLine(int format, int width)
+{
+    return roundUpTo4(width * bytesPerPixelOf(format));
+}
 
 std::unique_ptr<uchar[]> newImageBuffer(int format, int width, int height)
 {
@@ -95,5 +117,6 @@ std::unique_ptr<QImage> newImageOnBuffer(int format, uchar *buffer, int width, i
 {
     if (format != QImage::Format_RGB888 && format != QImage::Format_Grayscale8)
         return nullptr;
-    return std::make_unique<QImage>(buffer, width, height, bytesPerLine(format, width), QImage::Format(format));
+    return std::make_unique<QImage>(buffer, width, height, bytesPerLine(format, width),
+                                    QImage::Format(format));
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <QColor>
-#include <QList>
 #include <QImage>
+#include <QList>
 #include <array>
 #include <memory>
 
@@ -10,18 +10,18 @@
 
 using ColorMapFn = uchar *(*)(double x);
 
-extern QList<QColor> ListColors;   // curve colours of the spectrum plot
-extern std::array<uchar, 256> GreyTable;        // entry i is the grey level i
-extern std::array<uchar, 768 * 3> HotTable;     // 767 RGB entries black-red-yellow-white (0..766)
+extern QList<QColor> ListColors;            // curve colours of the spectrum plot
+extern std::array<uchar, 256> GreyTable;    // entry i is the grey level i
+extern std::array<uchar, 768 * 3> HotTable; // 767 RGB entries black-red-yellow-white (0..766)
 
 // Appends the nine curve colours (the two tables are ready before main).
 void makeColorTables();
 
-uchar *greyColor(double x);        // entry floor(x*256) of the grey table, clamped; NaN -> 0
-uchar *hotColor(double x);         // entry floor(x*766) of the hot table, clamped; NaN -> 0
+uchar *greyColor(double x); // entry floor(x*256) of the grey table, clamped; NaN -> 0
+uchar *hotColor(double x);  // entry floor(x*766) of the hot table, clamped; NaN -> 0
 uchar *greyColorAt(int i);
 uchar *hotColorAt(int i);
-ColorMapFn colorMapOf(int imageFormat);   // hot for RGB888 (13), grey for Grayscale8 (24), else null
+ColorMapFn colorMapOf(int imageFormat); // hot for RGB888 (13), grey for Grayscale8 (24), else null
 QColor listColor(int i);
 
 int roundUpTo4(int n);

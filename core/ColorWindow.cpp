@@ -1,10 +1,11 @@
 #include "core/ColorWindow.h"
 #include <QMutex>
 
-namespace {
+namespace
+{
 QMutex windowLock;
 ColorWindow window;
-}
+} // namespace
 
 ColorWindow currentColorWindow()
 {

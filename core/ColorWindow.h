@@ -17,7 +17,7 @@ struct ColorWindow {
     inline uchar *colorBytes(double x, uchar *out) const
     {
         double g = (x - lowerCursor) / (upperCursor - lowerCursor);
-        if (lowerCursor == upperCursor)   // a threshold: above the cursor is the top entry
+        if (lowerCursor == upperCursor) // a threshold: above the cursor is the top entry
             g = x > lowerCursor ? 1.0 : 0.0;
         if (g < 0)
             g = 0;

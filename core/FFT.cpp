@@ -26,7 +26,7 @@ void FFT::setSize(int size)
         return;
     release();
     if (size <= 0)
-        return;   // nothing to plan: stays empty, and every transform is a no-op
+        return; // nothing to plan: stays empty, and every transform is a no-op
     const size_t bytes = sizeof(fftw_complex) * size_t(size);
     forwardIn = static_cast<fftw_complex *>(fftw_malloc(bytes));
     forwardOut = static_cast<fftw_complex *>(fftw_malloc(bytes));

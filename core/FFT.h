@@ -8,8 +8,9 @@ class Spectrum;
 
 // Buffers and plans of a one-dimensional complex FFT of one length, reused while the length
 // stays the same. GUI thread only: FFTW planning is not thread-safe.
-class FFT {
-public:
+class FFT
+{
+  public:
     FFT() = default;
     ~FFT() { release(); }
     FFT(const FFT &) = delete;
@@ -29,7 +30,7 @@ public:
     const fftw_complex *forwardOutput() const { return forwardOut; }
     const fftw_complex *backwardOutput() const { return backwardOut; }
 
-private:
+  private:
     int n = 0;
     fftw_complex *forwardIn = nullptr;
     fftw_complex *forwardOut = nullptr;

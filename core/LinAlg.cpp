@@ -13,8 +13,14 @@ double **LinAlg::newMatrix(int n)
     return m;
 }
 
-double *LinAlg::newVector(int n) { return new double[n > 0 ? n : 1]; }
-int *LinAlg::newIntVector(int n) { return new int[n > 0 ? n : 1]; }
+double *LinAlg::newVector(int n)
+{
+    return new double[n > 0 ? n : 1];
+}
+int *LinAlg::newIntVector(int n)
+{
+    return new int[n > 0 ? n : 1];
+}
 
 void LinAlg::newSystem(int n, double **&matrix, double *&vector)
 {
@@ -31,8 +37,14 @@ void LinAlg::deleteMatrix(int n, double **m)
     delete[] m;
 }
 
-void LinAlg::deleteVector(double *v) { delete[] v; }
-void LinAlg::deleteIntVector(int *v) { delete[] v; }
+void LinAlg::deleteVector(double *v)
+{
+    delete[] v;
+}
+void LinAlg::deleteIntVector(int *v)
+{
+    delete[] v;
+}
 
 void LinAlg::deleteSystem(int n, double **matrix, double *vector)
 {
@@ -174,7 +186,7 @@ void LinAlg::eliminate(int n, double **a, double **b)
             if (!open[size_t(r)])
                 continue;
             const double m = std::fabs(a[r][r]);
-            if (m > best) {   // a NaN never wins
+            if (m > best) { // a NaN never wins
                 best = m;
                 j = r;
             }
@@ -216,7 +228,7 @@ bool LinAlg::luDecompose(int n, double *const *a, double **l, double **u, int *p
         double best = std::fabs(l[perm[k]][k]);
         for (int c = k + 1; c < n; ++c) {
             const double v = std::fabs(l[perm[c]][k]);
-            if (v > best) {   // ties keep the first row
+            if (v > best) { // ties keep the first row
                 best = v;
                 m = c;
             }
@@ -253,8 +265,7 @@ bool LinAlg::luDecompose(int n, double *const *a, double **l, double **u, int *p
     return ok;
 }
 
-bool LinAlg::forwardSubstitute(int n, double *const *l, const double *b, double *y,
-                               const int *perm)
+bool LinAlg::forwardSubstitute(int n, double *const *l, const double *b, double *y, const int *perm)
 {
     bool ok = true;
     for (int i = 0; i < n; ++i)
@@ -272,8 +283,7 @@ bool LinAlg::forwardSubstitute(int n, double *const *l, const double *b, double 
     return ok;
 }
 
-bool LinAlg::backSubstitute(int n, double *const *u, const double *y, double *x,
-                            const int *perm)
+bool LinAlg::backSubstitute(int n, double *const *u, const double *y, double *x, const int *perm)
 {
     bool ok = true;
     for (int i = 0; i < n; ++i)

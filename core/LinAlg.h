@@ -4,8 +4,9 @@
 // never moves rows: it records the row order in a permutation, and every matrix and vector
 // it produces or reads is indexed by storage row (the unknown i sits at index perm[i]).
 // Stateless; construct one on the stack and call its operations.
-class LinAlg {
-public:
+class LinAlg
+{
+  public:
     static double **newMatrix(int n);
     static double *newVector(int n);
     static int *newIntVector(int n);
@@ -34,17 +35,14 @@ public:
 
     static void eliminate(int n, double **a, double **b);
     static bool luDecompose(int n, double *const *a, double **l, double **u, int *perm);
-    static bool forwardSubstitute(int n, double *const *l, const double *b, double *y,
-                                  const int *perm);
-    static bool backSubstitute(int n, double *const *u, const double *y, double *x,
-                               const int *perm);
+    static bool forwardSubstitute(int n, double *const *l, const double *b, double *y, const int *perm);
+    static bool backSubstitute(int n, double *const *u, const double *y, double *x, const int *perm);
     static bool solve(int n, double *const *a, const double *b, double *x, int *perm);
     static bool solveInPlace(int n, double *const *a, double *b);
 };
 
 // Stack storage for the small systems of the fits: no heap traffic on the per-pixel path.
-template <int N>
-struct SmallSystem {
+template <int N> struct SmallSystem {
     double rows[N][N];
     double *m[N];
     SmallSystem()

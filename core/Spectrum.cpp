@@ -7,8 +7,7 @@ double interpolate(double x, double x0, double y0, double x1, double y1)
     return (x - x0) * ((y1 - y0) / (x1 - x0)) + y0;
 }
 
-Spectrum::Spectrum()
-    : shown(true), offsetInUse(false), offset(0.0)
+Spectrum::Spectrum() : shown(true), offsetInUse(false), offset(0.0)
 {
     resetBounds();
 }
@@ -26,12 +25,11 @@ void Spectrum::resetBounds()
 
 void Spectrum::clearPoints()
 {
-    points.clear();   // keeps the capacity, so rebuilding in place does not reallocate
+    points.clear(); // keeps the capacity, so rebuilding in place does not reallocate
     resetBounds();
 }
 
-template <typename YOf>
-double Spectrum::lookup(double xv, YOf yOf) const
+template <typename YOf> double Spectrum::lookup(double xv, YOf yOf) const
 {
     const int n = size();
     if (n <= 0)
@@ -64,7 +62,7 @@ double Spectrum::valueAt(double xv) const
 
 double Spectrum::smoothedValueAt(double xv) const
 {
-    if (!hasSmoothed())   // stale smoothing would read past its end
+    if (!hasSmoothed()) // stale smoothing would read past its end
         return valueAt(xv);
     const double *s = smoothed.constData();
     return lookup(xv, [s](int i) { return s[i]; });

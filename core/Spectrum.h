@@ -26,8 +26,9 @@ struct SpectrumBounds {
 
 // A curve of (energy, value) points with running bounds, an optional smoothed copy of the
 // values and an energy offset. Plain value type: copied wherever it travels.
-class Spectrum {
-public:
+class Spectrum
+{
+  public:
     Spectrum();
 
     void append(double x, double y);
@@ -83,6 +84,6 @@ public:
     bool offsetInUse;
     double offset;
 
-private:
+  private:
     template <typename YOf> double lookup(double x, YOf yOf) const;
 };

@@ -5,7 +5,7 @@
 struct SuggestElm {
     bool inUse = false;
     int atomicNumber = 29;
-    int edgeIndex = 0;   // 0 K, 1 L1, 2 L2, 3 L3
+    int edgeIndex = 0; // 0 K, 1 L1, 2 L2, 3 L3
     double edgeEnergy = 8984.36029;
     double lowerOffset = -20;
     double upperOffset = 20;

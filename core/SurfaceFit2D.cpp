@@ -69,8 +69,8 @@ bool SurfaceFit2D::solveLU()
     double r[6], y[6], x[6];
     int perm[6];
     normalEquations(a.m, r);
-    if (!LinAlg::luDecompose(6, a.m, l.m, u.m, perm) || !LinAlg::forwardSubstitute(6, l.m, r, y, perm)
-        || !LinAlg::backSubstitute(6, u.m, y, x, perm))
+    if (!LinAlg::luDecompose(6, a.m, l.m, u.m, perm) || !LinAlg::forwardSubstitute(6, l.m, r, y, perm) ||
+        !LinAlg::backSubstitute(6, u.m, y, x, perm))
         return false;
     c0 = x[perm[0]];
     c1 = x[perm[1]];

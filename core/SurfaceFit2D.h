@@ -17,6 +17,6 @@ struct SurfaceFit2D {
     double sx4, sx3y, sx2y2, sxy3, sy4, sx3, sx2y, sxy2, sy3, sx2, sxy, sy2, sx, sy, n;
     double sx2z, sy2z, sxyz, sxz, syz, sz;
 
-private:
+  private:
     void normalEquations(double **m, double *r) const;
 };

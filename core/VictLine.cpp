@@ -12,9 +12,9 @@ QPointF bezierPoint(const QList<QPointF> &c, double t)
 }
 
 VictLine::VictLine()
-    : fitOk(false), kind(1), A(0), C(0), B(0), slope(0), rms(0), count(0), from(0), to(0),
-      correctionMode(2), correctionValid(false), correctAbove(true), corrA(0), corrB(0),
-      corrC(0), corrD(0), hypShift(0), hypScale(0)
+    : fitOk(false), kind(1), A(0), C(0), B(0), slope(0), rms(0), count(0), from(0), to(0), correctionMode(2),
+      correctionValid(false), correctAbove(true), corrA(0), corrB(0), corrC(0), corrD(0), hypShift(0),
+      hypScale(0)
 {
 }
 
@@ -48,8 +48,7 @@ void VictLine::residual(const Spectrum &s, bool victoreen)
 }
 
 // Each point of s in [from, to), its energy taken relative to the active offset.
-template <class Visit>
-void VictLine::forEachInRange(const Spectrum &s, Visit visit) const
+template <class Visit> void VictLine::forEachInRange(const Spectrum &s, Visit visit) const
 {
     const double off = s.activeOffset();
     const QPointF *pts = s.points.constData();
@@ -154,7 +153,7 @@ void VictLine::genHyperbola(const VictLine &o, bool above)
 {
     correctionValid = false;
     if (kind != 1)
-        return;   // the Victoreen form is never bent
+        return; // the Victoreen form is never bent
     hypShift = hypScale = 0;
     corrA = slope;
     corrB = A;
@@ -219,16 +218,15 @@ void VictLine::genBezier(const VictLine &o, bool above)
     const double l = (j.x2 - j.x0) * 0.1 * h;
     const double v = above ? o.formValue(j.x2) - 0.5 * h * j.g : o.formValue(j.x2) + 0.5 * h * j.g;
     const double f0 = formValue(j.x0);
-    bezierControl = {QPointF(j.x0, f0), QPointF(j.x0 + l, f0 + slope * l),
-                     QPointF(j.x2 - l, v - o.slope * l), QPointF(j.x2, v)};
+    bezierControl = {QPointF(j.x0, f0), QPointF(j.x0 + l, f0 + slope * l), QPointF(j.x2 - l, v - o.slope * l),
+                     QPointF(j.x2, v)};
     sampleBezier(above);
     correctionValid = true;
     correctAbove = above;
 }
 
 // Cubic through value and slope at two energies; false when the system is singular.
-bool VictLine::solveCubic(double x0, double y0, double s0, double x1, double y1, double s1,
-                          bool report)
+bool VictLine::solveCubic(double x0, double y0, double s0, double x1, double y1, double s1, bool report)
 {
     SmallSystem<4> a, l, u;
     const double rows[4][4] = {{x0 * x0 * x0, x0 * x0, x0, 1},

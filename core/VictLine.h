@@ -13,8 +13,9 @@ QPointF bezierPoint(const QList<QPointF> &control, double t);
 // in the Victoreen form A + C·λ³ + B·λ⁴ (kind 0) or as a straight line A + slope·E. Beyond
 // its range on the side facing the edge it can be bent towards the other line so that the
 // two never cross. Its own points hold only the sampled Bézier correction.
-class VictLine : public Spectrum {
-public:
+class VictLine : public Spectrum
+{
+  public:
     VictLine();
 
     bool fit(const Spectrum &s, double from, double to, int kind);
@@ -65,20 +66,19 @@ public:
     QList<QPointF> bezierControl;
     double hypShift, hypScale;
 
-private:
+  private:
     double correctionValue(double E) const
     {
-        if (correctionMode == 2)   // without a bend (scale 0) the line itself, also at the pole
+        if (correctionMode == 2) // without a bend (scale 0) the line itself, also at the pole
             return hypScale != 0 ? hypScale / (E + hypShift) + (corrA * E + corrB) : corrA * E + corrB;
         if (correctionMode == 1)
             return valueAt(E);
         return ((corrA * E + corrB) * E + corrC) * E + corrD;
     }
     struct Join {
-        double x0, x2, g, xc;   // this line's edge, the other's, the gap at x0, the crossing
+        double x0, x2, g, xc; // this line's edge, the other's, the gap at x0, the crossing
     };
-    template <class Visit>
-    void forEachInRange(const Spectrum &s, Visit visit) const;
+    template <class Visit> void forEachInRange(const Spectrum &s, Visit visit) const;
     bool joinWith(const VictLine &o, bool above, Join &j);
     void genCorrection(const VictLine &o, bool above);
     void genHyperbola(const VictLine &o, bool above);
@@ -86,6 +86,5 @@ private:
     void genCorrected(const VictLine &o, bool above);
     void residual(const Spectrum &s, bool victoreen);
     void sampleBezier(bool ascendingT);
-    bool solveCubic(double x0, double y0, double s0, double x1, double y1, double s1,
-                    bool report);
+    bool solveCubic(double x0, double y0, double s0, double x1, double y1, double s1, bool report);
 };

@@ -9,14 +9,12 @@
 Q_LOGGING_CATEGORY(lcSpectrum, "quorvex.spectrum")
 
 XafsSpectrum::XafsSpectrum()
-    : format(1), name(QStringLiteral("No Name")), fitKind(1), preWindowEnd(-10),
-      postWindowStart(10), energyShift(0), outOfRange(false), tooNoisy(false), midx(0),
-      dMut(0), midRatio(0.5)
+    : format(1), name(QStringLiteral("No Name")), fitKind(1), preWindowEnd(-10), postWindowStart(10),
+      energyShift(0), outOfRange(false), tooNoisy(false), midx(0), dMut(0), midRatio(0.5)
 {
 }
 
-XafsSpectrum::XafsSpectrum(const Spectrum &s, const QString &nm, int fk, double eShift,
-                           SuggestElm se)
+XafsSpectrum::XafsSpectrum(const Spectrum &s, const QString &nm, int fk, double eShift, SuggestElm se)
     : Spectrum(s)
 {
     normalizeAnew(nm, fk, eShift, se);
@@ -134,8 +132,7 @@ void XafsSpectrum::normalize(int kind)
     if (suggestElm.inUse) {
         const double E0 = suggestElm.edgeEnergy;
         outOfRange = midx > E0 + suggestElm.upperOffset || midx < E0 + suggestElm.lowerOffset;
-        tooNoisy = dMut < suggestElm.jumpFactor * post.rms
-                   && dMut < suggestElm.jumpFactor * pre.rms;
+        tooNoisy = dMut < suggestElm.jumpFactor * post.rms && dMut < suggestElm.jumpFactor * pre.rms;
         if (outOfRange || tooNoisy) {
             midx = E0;
             dMut = 0;
@@ -173,9 +170,7 @@ bool XafsSpectrum::crossingAt(double r, double &result) const
     for (int i = 1; i < n && ascending; ++i)
         ascending = e(i) > e(i - 1);
     // On strictly ascending energies the smoothed curve at a point is its own value.
-    auto sm = [&](int i) {
-        return ascending ? smoothed[i] : smoothedValueAt(e(i));
-    };
+    auto sm = [&](int i) { return ascending ? smoothed[i] : smoothedValueAt(e(i)); };
     auto level = [&](double E) {
         const double pv = pre.value(E);
         return pv + r * (post.value(E) - pv);
@@ -252,8 +247,7 @@ double XafsSpectrum::correlation(double s, const XafsSpectrum &ref) const
     return 0;
 }
 
-double XafsSpectrum::findEShift(const XafsSpectrum &ref, double range, double step,
-                                double minStep) const
+double XafsSpectrum::findEShift(const XafsSpectrum &ref, double range, double step, double minStep) const
 {
     if (!(step >= minStep))
         return 0;
@@ -436,8 +430,8 @@ void XafsSpectrum::toText(QByteArray &out, bool shifted) const
     int nonFinite = 0;
     for (int i = 0; i < n; ++i) {
         const double E = x(i);
-        const double row[5] = {E - s, i < no ? doubleNormalizedPreBase.y(i) : 0.0, y(i),
-                               pre.value(E), post.value(E)};
+        const double row[5] = {E - s, i < no ? doubleNormalizedPreBase.y(i) : 0.0, y(i), pre.value(E),
+                               post.value(E)};
         for (int k = 0; k < 5; ++k) {
             if (!std::isfinite(row[k]))
                 ++nonFinite;

@@ -11,11 +11,11 @@ class QTextStream;
 // An absorption spectrum μt(E) with what its normalisation finds: the two background lines,
 // the edge energy midx, the edge jump dMut, the normalised curves and two quality flags.
 // A value type; copies carry everything.
-class XafsSpectrum : public Spectrum {
-public:
+class XafsSpectrum : public Spectrum
+{
+  public:
     XafsSpectrum();
-    XafsSpectrum(const Spectrum &s, const QString &name, int fitKind, double energyShift,
-                 SuggestElm se);
+    XafsSpectrum(const Spectrum &s, const QString &name, int fitKind, double energyShift, SuggestElm se);
 
     // Normalises the points it now holds as a spectrum newly made of them would be, so one
     // object can serve the points of a scan without reallocating its lists.
@@ -63,7 +63,7 @@ public:
     double dMut;
     double midRatio;
 
-private:
+  private:
     void setWindowEnds();
     bool crossingAt(double ratio, double &x) const;
 };

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     AMsg m;
     m.parse(line);
     int pos = 0;
-    while (pos < line.size())   // every call moves pos on
+    while (pos < line.size()) // every call moves pos on
         nextStarsItem(line, pos);
     StarsWire::keyIndex(line, 3);
     StarsWire::portOf(line);

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(bytes);
     for (int column : {0, 1, 3}) {
         QTextStream in(text.toUtf8());
-        for (double e : FileEnergy::readRefEnergies(in, column == 1 ? QStringLiteral("Offset") : QString(), column))
+        for (double e :
+             FileEnergy::readRefEnergies(in, column == 1 ? QStringLiteral("Offset") : QString(), column))
             checkFinite(e);
     }
     static const QStringList patterns{QStringLiteral("(\\d|)\\d\\d\\d\\d_\\d\\d\\d\\d"),

@@ -41,7 +41,7 @@ bool ErrPoints::load(const QString &fileName, bool append)
         if (parseKeyItems(line, QStringLiteral("# Size"), items, 2)) {
             sizeWidth = items.at(0).toInt();
             sizeHeight = items.at(1).toInt();
-            clear();   // points above a size line belong to another definition
+            clear(); // points above a size line belong to another definition
             continue;
         }
         QString rest = stripComment(line).simplified();
@@ -49,7 +49,7 @@ bool ErrPoints::load(const QString &fileName, bool append)
         if (rest.isEmpty())
             continue;
         rest = takeFirstItem(rest, x);
-        if (rest.isEmpty())   // fewer than two items
+        if (rest.isEmpty()) // fewer than two items
             continue;
         takeFirstItem(rest, y);
         points.append(QPoint(x.toInt(), y.toInt()));

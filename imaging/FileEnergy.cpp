@@ -7,7 +7,8 @@
 #include <QTextStream>
 #include <cmath>
 
-namespace FileEnergy {
+namespace FileEnergy
+{
 
 double braggAngle(double e, double d)
 {

@@ -8,7 +8,8 @@ class QTextStream;
 // energy or in Bragg angle), by a number in the file name, or by a list of monochromator
 // angles read from a reference file. Widget-free, so the energy-of-files window and the
 // tests share one implementation.
-namespace FileEnergy {
+namespace FileEnergy
+{
 
 constexpr double HC = 12398.424360387684; // eV * Angstrom
 constexpr double Pi = 3.1415926535;       // the program's own value, not M_PI

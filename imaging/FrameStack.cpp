@@ -2,7 +2,10 @@
 #include "imaging/TiffData.h"
 #include <utility>
 
-FrameStack::~FrameStack() { clear(); }
+FrameStack::~FrameStack()
+{
+    clear();
+}
 
 void FrameStack::append(std::unique_ptr<TiffData> frame)
 {

@@ -6,8 +6,9 @@ class TiffData;
 
 // A stack of frames that owns them. Readers see it as the list of frame pointers it was
 // before (it converts to const QList<TiffData *> &); only append, take and clear change it.
-class FrameStack {
-public:
+class FrameStack
+{
+  public:
     FrameStack() = default;
     ~FrameStack();
     FrameStack(const FrameStack &) = delete;
@@ -28,6 +29,6 @@ public:
     QList<TiffData *>::const_iterator begin() const { return frames.begin(); }
     QList<TiffData *>::const_iterator end() const { return frames.end(); }
 
-private:
+  private:
     QList<TiffData *> frames;
 };

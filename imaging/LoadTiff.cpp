@@ -1,8 +1,8 @@
 #include "imaging/LoadTiff.h"
 #include <QDebug>
 #include <QMutexLocker>
-#include <utility>
 #include <memory>
+#include <utility>
 
 LoadSnapshot LoadSnapshot::take(const ErrPoints *panelList)
 {
@@ -35,7 +35,7 @@ void LoadTiff::loadTiffs(QStringList files, bool ignoreLive, int skip, int cutFi
     LoadRequest r;
     r.files = files;
     r.ignoreLive = ignoreLive;
-    r.skip = skip < 1 ? 1 : skip;   // a step below 1 would never reach the end
+    r.skip = skip < 1 ? 1 : skip; // a step below 1 would never reach the end
     r.cutFirst = cutFirst < 0 ? 0 : cutFirst;
     r.cutLast = cutLast < 0 ? 0 : cutLast;
     r.errPs = errPs;
@@ -91,7 +91,7 @@ bool LoadTiff::step()
     {
         QMutexLocker lock(&mutex);
         if (queue.isEmpty() || queue.first().serial != r.serial)
-            return false;   // stopped while the file was read
+            return false; // stopped while the file was read
         const qint64 next = qint64(idx) + r.skip;
         if (next < qint64(n) - r.cutLast) {
             nextIndex = int(next);

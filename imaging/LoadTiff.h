@@ -24,7 +24,7 @@ struct LoadRequest {
     int skip = 1;
     int cutFirst = 0;
     int cutLast = 0;
-    ErrPoints *errPs = nullptr;   // handed to the frames; never read on the loader thread
+    ErrPoints *errPs = nullptr; // handed to the frames; never read on the loader thread
     // The batch command this request completes; NOT_EX_CMD when no command waits for it.
     EX_CMD_ID loadCmdId = EX_CMD_ID(0);
     LoadSnapshot snapshot;
@@ -33,18 +33,19 @@ struct LoadRequest {
 };
 
 // Reads image files into frames on its own thread, one request after the other.
-class LoadTiff : public QObject {
+class LoadTiff : public QObject
+{
     Q_OBJECT
-public:
+  public:
     LoadTiff();
 
-    std::atomic<bool> busy{false};   // read by the GUI thread
+    std::atomic<bool> busy{false}; // read by the GUI thread
 
     // Generation of requests that are still wanted; stop() starts a new one. The GUI
     // thread passes it with each request and compares it with what `loaded` carries.
     int generation() const { return gen.load(); }
 
-signals:
+  signals:
     void loadStart();
     void loadNext();
     // The frame belongs to the receiver, which drops it when generation is not the
@@ -59,19 +60,19 @@ signals:
     // generation is the one the request was made with.
     void dropped(EX_CMD_ID id, int generation);
 
-public slots:
-    void loadTiffs(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
-                   ErrPoints *errPs, EX_CMD_ID loadCmdId, LoadSnapshot snapshot, int generation);
+  public slots:
+    void loadTiffs(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast, ErrPoints *errPs,
+                   EX_CMD_ID loadCmdId, LoadSnapshot snapshot, int generation);
     void treatQues();
     // Called directly from the GUI thread: drops every request; a file being read when
     // it is called is finished but its frame carries the old generation.
     void stop();
 
-private:
+  private:
     bool step();
     bool endRequest(quint64 serial);
 
-    QMutex mutex;   // guards queue and nextIndex
+    QMutex mutex; // guards queue and nextIndex
     QList<LoadRequest> queue;
     int nextIndex = 0;
     std::atomic<int> gen{0};

@@ -9,7 +9,10 @@
 
 TiffData::TiffData() : errPoints(&GlobalErrPoints) {}
 
-TiffData::~TiffData() { clear(); }
+TiffData::~TiffData()
+{
+    clear();
+}
 
 void TiffData::freeRows()
 {
@@ -20,11 +23,20 @@ void TiffData::freeRows()
     }
     for (void *r : std::as_const(rows)) {
         switch (pixelType) {
-        case TiffU16: _TIFFfree(r); break;
-        case RawU16: delete[] static_cast<quint16 *>(r); break;
-        case RawU32: delete[] static_cast<quint32 *>(r); break;
-        case Float32: delete[] static_cast<float *>(r); break;
-        case NoData: break;
+        case TiffU16:
+            _TIFFfree(r);
+            break;
+        case RawU16:
+            delete[] static_cast<quint16 *>(r);
+            break;
+        case RawU32:
+            delete[] static_cast<quint32 *>(r);
+            break;
+        case Float32:
+            delete[] static_cast<float *>(r);
+            break;
+        case NoData:
+            break;
         }
     }
     rows.clear();
@@ -48,7 +60,7 @@ bool TiffData::allocateRows(qint64 rowBytes)
 
 void TiffData::dropImage()
 {
-    displayImage.reset();   // a view over the buffer: it goes first
+    displayImage.reset(); // a view over the buffer: it goes first
     displayBuffer.reset();
 }
 
@@ -78,7 +90,7 @@ bool TiffData::load(const QString &fName, ErrPoints *errPs)
 bool TiffData::load(const QString &fName, ErrPoints *errPs, const RepairSettings &repair)
 {
     if (errPs)
-        errPoints = errPs;   // kept for the owner; the read itself uses the copy
+        errPoints = errPs; // kept for the owner; the read itself uses the copy
     return loadWith(fName, repair);
 }
 
@@ -105,7 +117,7 @@ bool TiffData::loadWith(const QString &fName, const RepairSettings &repair)
         if (ok && repair.list.inUse)
             repairErrPoints(repair.list);
     } else if (QString::fromUtf8(head).left(11) == QLatin1String("#VRKT-CTImg")) {
-        ok = readCTImg(fName);   // text images are never repaired
+        ok = readCTImg(fName); // text images are never repaired
     } else {
         qDebug() << "Not an image file of a known kind (TIFF, IM or text image):" << fName;
         return false;
@@ -122,15 +134,20 @@ double TiffData::value(int x, int y) const
     const void *r = rows.at(int(iy));
     switch (pixelType) {
     case TiffU16:
-    case RawU16: return static_cast<const quint16 *>(r)[ix];
-    case RawU32: return static_cast<const quint32 *>(r)[ix];
-    case Float32: return static_cast<const float *>(r)[ix];
-    case NoData: break;
+    case RawU16:
+        return static_cast<const quint16 *>(r)[ix];
+    case RawU32:
+        return static_cast<const quint32 *>(r)[ix];
+    case Float32:
+        return static_cast<const float *>(r)[ix];
+    case NoData:
+        break;
     }
     return 0;
 }
 
-namespace {
+namespace
+{
 // Low bits of the value truncated toward zero, as a two's complement integer would keep
 // them; defined for every finite value.
 double wrapTo(double v, double modulus)
@@ -140,7 +157,7 @@ double wrapTo(double v, double modulus)
         m += modulus;
     return m;
 }
-}
+} // namespace
 
 void TiffData::setValue(int x, int y, double v)
 {
@@ -155,17 +172,24 @@ void TiffData::setValue(int x, int y, double v)
     void *r = rows[int(iy)];
     switch (pixelType) {
     case TiffU16:
-    case RawU16: static_cast<quint16 *>(r)[ix] = quint16(wrapTo(v, 65536.0)); break;
-    case RawU32: static_cast<quint32 *>(r)[ix] = quint32(wrapTo(v, 4294967296.0)); break;
-    case Float32: static_cast<float *>(r)[ix] = float(v); break;
-    case NoData: break;
+    case RawU16:
+        static_cast<quint16 *>(r)[ix] = quint16(wrapTo(v, 65536.0));
+        break;
+    case RawU32:
+        static_cast<quint32 *>(r)[ix] = quint32(wrapTo(v, 4294967296.0));
+        break;
+    case Float32:
+        static_cast<float *>(r)[ix] = float(v);
+        break;
+    case NoData:
+        break;
     }
 }
 
-namespace {
+namespace
+{
 // Integer samples summed in 64 bits: exact whatever the box, as running sums over them are.
-template <class T>
-double integerBoxSum(const QList<void *> &rows, qint64 x0, qint64 x1, qint64 y0, qint64 y1)
+template <class T> double integerBoxSum(const QList<void *> &rows, qint64 x0, qint64 x1, qint64 y0, qint64 y1)
 {
     qint64 sum = 0;
     for (qint64 j = y0; j <= y1; ++j) {
@@ -175,7 +199,7 @@ double integerBoxSum(const QList<void *> &rows, qint64 x0, qint64 x1, qint64 y0,
     }
     return double(sum);
 }
-}
+} // namespace
 
 double TiffData::boxSum(int x, int y, int dx, int dy) const
 {
@@ -183,15 +207,18 @@ double TiffData::boxSum(int x, int y, int dx, int dy) const
     const qint64 hy = std::abs(qint64(dy));
     // Only the part of the box over the frame adds anything; in frame rows and columns.
     const qint64 y0 = std::max<qint64>(qint64(y) - hy - shiftY, 0);
-    const qint64 y1 = std::min<qint64>({qint64(y) + hy - shiftY, qint64(height) - 1, qint64(rows.size()) - 1});
+    const qint64 y1 =
+        std::min<qint64>({qint64(y) + hy - shiftY, qint64(height) - 1, qint64(rows.size()) - 1});
     const qint64 x0 = std::max<qint64>(qint64(x) - hx - shiftX, 0);
     const qint64 x1 = std::min<qint64>(qint64(x) + hx - shiftX, qint64(width) - 1);
     if (y1 < y0 || x1 < x0)
         return 0;
     switch (pixelType) {
     case TiffU16:
-    case RawU16: return integerBoxSum<quint16>(rows, x0, x1, y0, y1);
-    case RawU32: return integerBoxSum<quint32>(rows, x0, x1, y0, y1);
+    case RawU16:
+        return integerBoxSum<quint16>(rows, x0, x1, y0, y1);
+    case RawU32:
+        return integerBoxSum<quint32>(rows, x0, x1, y0, y1);
     case Float32: {
         double sum = 0;
         for (qint64 j = y0; j <= y1; ++j) {
@@ -201,7 +228,8 @@ double TiffData::boxSum(int x, int y, int dx, int dy) const
         }
         return sum;
     }
-    case NoData: break;
+    case NoData:
+        break;
     }
     return 0;
 }
@@ -211,9 +239,9 @@ double TiffData::areaMean(const QRectF &rect) const
     // A band dragged up or left has a negative size: take its normal form.
     const QRectF r = rect.normalized();
     const double lim = 1e12;
-    if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width())
-        || !std::isfinite(r.height()) || std::abs(r.x()) > lim || std::abs(r.y()) > lim
-        || r.width() > lim || r.height() > lim) {
+    if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) ||
+        !std::isfinite(r.height()) || std::abs(r.x()) > lim || std::abs(r.y()) > lim || r.width() > lim ||
+        r.height() > lim) {
         qDebug() << "TiffData::areaMean: unusable area" << rect;
         return 0;
     }
@@ -228,7 +256,8 @@ double TiffData::areaMean(const QRectF &rect) const
     return sum / (double(W + 1) * double(H + 1));
 }
 
-namespace {
+namespace
+{
 // Colour bytes of the sample values lo .. lo + n - 1. The colour is a monotone step function
 // of the value (the window is linear, the tables run through distinct colours in order), so
 // equal colours at both ends of an interval fill it; only the steps are searched.
@@ -255,9 +284,12 @@ void fillColorTable(const ColorWindow &w, int lo, int n, double minV, double ran
         todo.emplace_back(m, b);
     }
 }
-}
+} // namespace
 
-QImage *TiffData::makeImage() { return makeImage(currentColorWindow()); }
+QImage *TiffData::makeImage()
+{
+    return makeImage(currentColorWindow());
+}
 
 QImage *TiffData::makeImage(const ColorWindow &window)
 {
@@ -284,8 +316,8 @@ QImage *TiffData::makeImage(const ColorWindow &window)
             for (int j = 0; j < width; ++j, p += bpp)
                 std::memcpy(p, first, size_t(bpp));
         }
-    } else if ((pixelType == TiffU16 || pixelType == RawU16) && shiftX == 0 && shiftY == 0
-               && minValue >= 0 && maxValue <= 65535) {
+    } else if ((pixelType == TiffU16 || pixelType == RawU16) && shiftX == 0 && shiftY == 0 && minValue >= 0 &&
+               maxValue <= 65535) {
         // 16-bit samples: one table entry per value in range instead of a division per pixel.
         const int lo = int(minValue);
         const int n = int(maxValue) - lo + 1;
@@ -310,7 +342,7 @@ QImage *TiffData::makeImage(const ColorWindow &window)
                     std::memcpy(p + size_t(j) * bpp, &lut[size_t(k < un ? k : 0) * bpp], size_t(bpp));
                 }
             }
-            if (outside)   // samples changed after the range was taken (setValue)
+            if (outside) // samples changed after the range was taken (setValue)
                 for (int j = 0; j < width; ++j)
                     if (unsigned(int(s[j]) - lo) >= un)
                         w.colorBytes((s[j] - minValue) / range, p + size_t(j) * bpp);

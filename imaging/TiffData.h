@@ -8,21 +8,22 @@
 #include <limits>
 #include <memory>
 
-class ColorBar;   // widget; only the gui library touches it
+class ColorBar; // widget; only the gui library touches it
 
 enum PixelType { TiffU16 = 0, RawU16 = 1, RawU32 = 2, Float32 = 3, NoData = 4 };
 
 // The bad-pixel settings a read works with: a copy of the list and of the global switch,
 // taken by the requester so a reader never sees them change half-way.
 struct RepairSettings {
-    ErrPoints list;              // points, size and in-use flag of the frame's own list
-    bool globalInUse = false;    // in-use flag of GlobalErrPoints (switches TIFF repair)
+    ErrPoints list;           // points, size and in-use flag of the frame's own list
+    bool globalInUse = false; // in-use flag of GlobalErrPoints (switches TIFF repair)
 };
 
 // One detector image in memory: rows of samples of one type, value range, energy,
 // exposure time, alignment shift and an 8-bit display image. Never copied.
-class TiffData {
-public:
+class TiffData
+{
+  public:
     TiffData();
     ~TiffData();
     TiffData(const TiffData &) = delete;
@@ -38,7 +39,7 @@ public:
     int height = 0;
     int xOffset = 0;
     int yOffset = 0;
-    ErrPoints *errPoints = nullptr;   // not owned
+    ErrPoints *errPoints = nullptr; // not owned
     quint32 scanlineSize = 0;
     double minValue = std::numeric_limits<double>::max();
     double maxValue = -std::numeric_limits<double>::max();
@@ -46,11 +47,11 @@ public:
     // by one (memory frames) are owned row by row with the allocator of pixelType.
     QList<void *> rows;
     double energy = 0;
-    ColorBar *colorBar = nullptr;     // not owned; set by the owner in the GUI thread
+    ColorBar *colorBar = nullptr; // not owned; set by the owner in the GUI thread
     // Made when the frame is first shown (makeImage), not by the readers.
     std::unique_ptr<uchar[]> displayBuffer;
-    std::unique_ptr<QImage> displayImage;   // over displayBuffer: declared after it, goes first
-    double exposureTime = 100;        // ms
+    std::unique_ptr<QImage> displayImage; // over displayBuffer: declared after it, goes first
+    double exposureTime = 100;            // ms
     int shiftX = 0;
     int shiftY = 0;
     PixelType pixelType = NoData;
@@ -83,14 +84,14 @@ public:
     void repairErrPoints(const ErrPoints &list);
     double neighbourMean(int x, int y, const ErrPoints &list) const;
 
-private:
+  private:
     bool loadWith(const QString &fileName, const RepairSettings &repair);
     void resetRange();
     void freeRows();
     // One uninitialised block for height rows of rowBytes each (the reader fills every byte);
     // false when it cannot be had.
     bool allocateRows(qint64 rowBytes);
-    void *pixelBlock = nullptr;   // owned (malloc) when the rows were allocated together
+    void *pixelBlock = nullptr; // owned (malloc) when the rows were allocated together
 };
 
 // The frames of a stack that its value at an energy comes from: the two around it (the end

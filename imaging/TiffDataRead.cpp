@@ -1,8 +1,8 @@
 // The three image readers of TiffData: TIFF through libtiff, raw "IM" and the text image.
-#include "imaging/TiffData.h"
 #include "core/Globals.h"
 #include "core/NumberText.h"
 #include "core/TextItems.h"
+#include "imaging/TiffData.h"
 #include <QDebug>
 #include <QFile>
 #include <QtEndian>
@@ -12,12 +12,15 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
+namespace
+{
 // libtiff takes the name in the local 8-bit encoding of the file system.
-QByteArray nativeName(const QString &fileName) { return QFile::encodeName(fileName); }
+QByteArray nativeName(const QString &fileName)
+{
+    return QFile::encodeName(fileName);
+}
 
-template<typename T>
-void updateRange(const T *s, int n, double &lo, double &hi)
+template <typename T> void updateRange(const T *s, int n, double &lo, double &hi)
 {
     if (n <= 0)
         return;
@@ -32,8 +35,7 @@ void updateRange(const T *s, int n, double &lo, double &hi)
 
 #ifdef __SSE2__
 // Rows are read at disk speed; the range over them must keep up.
-template<>
-void updateRange<quint16>(const quint16 *s, int n, double &lo, double &hi)
+template <> void updateRange<quint16>(const quint16 *s, int n, double &lo, double &hi)
 {
     if (n < 16) {
         quint16 mn = s[0], mx = s[0];
@@ -73,10 +75,10 @@ void updateRange<quint16>(const quint16 *s, int n, double &lo, double &hi)
 
 bool sizeAcceptable(qint64 w, qint64 h)
 {
-    return w >= 1 && h >= 1 && w <= std::numeric_limits<int>::max()
-        && h <= std::numeric_limits<int>::max() && w * h <= TiffData::MaxPixels;
+    return w >= 1 && h >= 1 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max() &&
+           w * h <= TiffData::MaxPixels;
 }
-}
+} // namespace
 
 bool TiffData::readTiff(const QString &fName)
 {
@@ -94,8 +96,8 @@ bool TiffData::readTiff(const QString &fName)
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
     if (bps != 16 || spp != 1 || TIFFIsTiled(tif)) {
-        qDebug() << "Unsupported TIFF (only untiled 16-bit grey images are read):" << fName
-                 << "bits" << bps << "samples" << spp << "tiled" << bool(TIFFIsTiled(tif));
+        qDebug() << "Unsupported TIFF (only untiled 16-bit grey images are read):" << fName << "bits" << bps
+                 << "samples" << spp << "tiled" << bool(TIFFIsTiled(tif));
         TIFFClose(tif);
         return false;
     }
@@ -168,7 +170,7 @@ quint64 TiffData::readIMHeader(const QString &fName)
         return 0;
     }
     const QByteArray h = f.read(40);
-    if (h.size() < 12) {   // the fields used end at byte 12
+    if (h.size() < 12) { // the fields used end at byte 12
         qDebug() << "Error on reading (4)" << fName;
         return 0;
     }
@@ -182,17 +184,18 @@ quint64 TiffData::readIMHeader(const QString &fName)
     if (f.seek(64))
         comment = f.read(commentLen);
     f.close();
-    bytesPerPixel = qint16(NumberText::intOf(headerValue(comment, QStringLiteral("BytesPerPixel="), ',',
-                                                         QStringLiteral("2"))));
-    const QStringList et = headerValue(comment, QStringLiteral("ExposureTime="), ',',
-                                       QStringLiteral("0.1")).simplified().split(QLatin1Char(' '));
+    bytesPerPixel = qint16(
+        NumberText::intOf(headerValue(comment, QStringLiteral("BytesPerPixel="), ',', QStringLiteral("2"))));
+    const QStringList et = headerValue(comment, QStringLiteral("ExposureTime="), ',', QStringLiteral("0.1"))
+                               .simplified()
+                               .split(QLatin1Char(' '));
     double t = NumberText::finiteOf(et.value(0));
     const QString unit = et.value(1);
     if (unit == QLatin1String("us"))
         t *= 0.001;
     else if (unit == QLatin1String("s") || unit.isEmpty())
         t *= 1000.0;
-    exposureTime = t;   // "ms" and unknown units keep the number as milliseconds
+    exposureTime = t; // "ms" and unknown units keep the number as milliseconds
     return 64 + quint64(commentLen);
 }
 

@@ -6,9 +6,13 @@
 #include <tiffio.h>
 #include <vector>
 
-namespace {
+namespace
+{
 // libtiff writes through these into the save helper, so the file appears only when complete.
-tmsize_t devRead(thandle_t, void *, tmsize_t) { return -1; }
+tmsize_t devRead(thandle_t, void *, tmsize_t)
+{
+    return -1;
+}
 tmsize_t devWrite(thandle_t h, void *buf, tmsize_t n)
 {
     return static_cast<QIODevice *>(h)->write(static_cast<const char *>(buf), n);
@@ -25,11 +29,20 @@ toff_t devSeek(thandle_t h, toff_t off, int whence)
         return toff_t(-1);
     return toff_t(pos);
 }
-int devClose(thandle_t) { return 0; }
-toff_t devSize(thandle_t h) { return toff_t(static_cast<QIODevice *>(h)->size()); }
-int devMap(thandle_t, void **, toff_t *) { return 0; }
-void devUnmap(thandle_t, void *, toff_t) {}
+int devClose(thandle_t)
+{
+    return 0;
 }
+toff_t devSize(thandle_t h)
+{
+    return toff_t(static_cast<QIODevice *>(h)->size());
+}
+int devMap(thandle_t, void **, toff_t *)
+{
+    return 0;
+}
+void devUnmap(thandle_t, void *, toff_t) {}
+} // namespace
 
 bool TiffWriter::writeTiff16(const QString &fileName, int width, int height, const quint16 *data)
 {
@@ -41,19 +54,19 @@ bool TiffWriter::writeTiff16(const QString &fileName, int width, int height, con
     SafeSave file(fileName);
     if (!file.open())
         return false;
-    TIFF *tif = TIFFClientOpen(QFile::encodeName(fileName).constData(), "wm", &file.device(), devRead, devWrite,
-                               devSeek, devClose, devSize, devMap, devUnmap);
+    TIFF *tif = TIFFClientOpen(QFile::encodeName(fileName).constData(), "wm", &file.device(), devRead,
+                               devWrite, devSeek, devClose, devSize, devMap, devUnmap);
     if (!tif)
         return file.fail(QStringLiteral("the TIFF encoder could not start"));
-    const bool tagsOk = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width))
-        && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height))
-        && TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE)
-        && TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK)
-        && TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(width))
-        && TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1)
-        && TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16)
-        && TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG)
-        && TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    const bool tagsOk = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width)) &&
+                        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height)) &&
+                        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE) &&
+                        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK) &&
+                        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(width)) &&
+                        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1) &&
+                        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16) &&
+                        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+                        TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     if (!tagsOk) {
         TIFFClose(tif);
         return file.fail(QStringLiteral("the TIFF tags could not be set"));

@@ -1,9 +1,9 @@
 #include "mainwindow/Body.h"
-#include "analysis/gui/Analyzer2.h"
-#include "calibration/gui/CalibCtrl.h"
 #include "analysis/gui/Analyzer.h"
+#include "analysis/gui/Analyzer2.h"
 #include "batch/BatchDispatcher.h"
 #include "batch/gui/BatchCtrl.h"
+#include "calibration/gui/CalibCtrl.h"
 #include "calibration/gui/SaveDataCfg.h"
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
@@ -11,9 +11,9 @@
 #include "core/PeriodicTable.h"
 #include "core/SuggestElm.h"
 #include "core/VictoreenTable.h"
+#include "imaging/TiffData.h"
 #include "imaging/gui/EOFSetup.h"
 #include "imaging/gui/_FileDialog.h"
-#include "imaging/TiffData.h"
 #include "views/FieldWidth.h"
 #include "views/WindowSettings.h"
 #include <QCloseEvent>
@@ -24,10 +24,11 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
+namespace
+{
 // Half sizes beyond this would overflow 2|h|+1; without an image nothing is summed anyway.
 constexpr int MaxHalfSizeWithoutImage = 1 << 20;
-}
+} // namespace
 
 Body::Body(QWidget *parent) : QMainWindow(parent)
 {
@@ -55,7 +56,7 @@ Body::Body(QWidget *parent) : QMainWindow(parent)
     readStarsConfig();
     newElmSuggested();
     connect(SuggestingElm, &QLineEdit::editingFinished, this, &Body::newElmSuggested);
-    connect(SuggestingEdge, SIGNAL(currentIndexChanged( int )), this, SLOT(newEdgeSuggested( int )));
+    connect(SuggestingEdge, SIGNAL(currentIndexChanged(int)), this, SLOT(newEdgeSuggested(int)));
 
     setupBatch();
     setupXafsView();
@@ -102,7 +103,7 @@ Body::~Body()
     shuttingDown = true;
     stopLoaders();
     stopBatch();
-    runEngine->stop();   // its rows read the frames, which go with the members
+    runEngine->stop(); // its rows read the frames, which go with the members
     // Frames and commands the workers queued before they ended are released, not acted on.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
@@ -292,8 +293,8 @@ void Body::setupAnalyzer2()
     connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2.get(), &QWidget::show);
     connect(analyzer.get(), &Analyzer::showAnalyzer2, analyzer2.get(), &QWidget::show);
     connect(analyzer2.get(), &Analyzer2::startCollectQInfo, this, &Body::startCollectQInfo);
-    connect(this, SIGNAL(doCollectQInfo( const AnalyzeCond & )), analyzer2.get(),
-            SLOT(doCollectQInfo( const AnalyzeCond & )));
+    connect(this, SIGNAL(doCollectQInfo(const AnalyzeCond &)), analyzer2.get(),
+            SLOT(doCollectQInfo(const AnalyzeCond &)));
     connect(analyzer2.get(), &Analyzer2::askedDarkCheck, this, &Body::darkCheck);
 }
 
@@ -324,7 +325,7 @@ void Body::setupStats()
     connect(ShowStatistics, &QPushButton::clicked, this, &Body::showStatistics);
     connect(ShowStatistics, &QPushButton::clicked, &stats, &QWidget::show);
     connect(&stats, &Stats::rangeSelected, this, &Body::selectedRangeInStats);
-    connect(dispA, SIGNAL(mouseMoved( double, double )), &stats, SLOT(pointedAt( double, double )));
+    connect(dispA, SIGNAL(mouseMoved(double, double)), &stats, SLOT(pointedAt(double, double)));
     highlightOn = false;
     highlightMin = 0;
     highlightMax = 1.0;
@@ -369,12 +370,39 @@ static int viewHalfSize(const QLineEdit *field)
 {
     return std::max(NumberText::intOf(field->text()), -std::numeric_limits<int>::max());
 }
-int Body::viewBinW() const { return viewHalfSize(vHWidth_); }
-int Body::viewBinH() const { return viewHalfSize(vVWidth_); }
-int Body::analyzeBinW() const { return boundedBin(aHWidth_, imgW); }
-int Body::analyzeBinH() const { return boundedBin(aVWidth_, imgH); }
-double Body::suggestingEeV() const { return NumberText::doubleOf(SuggestingEeV->text()); }
-double Body::dPreE() const { return NumberText::doubleOf(DPreE->text()); }
-double Body::dPostS() const { return NumberText::doubleOf(DPostS->text()); }
-double Body::thJumpSigma() const { return NumberText::doubleOf(ThJumpSigma->text()); }
-double Body::darkExpTime() const { return NumberText::doubleOf(DarkExpTime->text()); }
+int Body::viewBinW() const
+{
+    return viewHalfSize(vHWidth_);
+}
+int Body::viewBinH() const
+{
+    return viewHalfSize(vVWidth_);
+}
+int Body::analyzeBinW() const
+{
+    return boundedBin(aHWidth_, imgW);
+}
+int Body::analyzeBinH() const
+{
+    return boundedBin(aVWidth_, imgH);
+}
+double Body::suggestingEeV() const
+{
+    return NumberText::doubleOf(SuggestingEeV->text());
+}
+double Body::dPreE() const
+{
+    return NumberText::doubleOf(DPreE->text());
+}
+double Body::dPostS() const
+{
+    return NumberText::doubleOf(DPostS->text());
+}
+double Body::thJumpSigma() const
+{
+    return NumberText::doubleOf(ThJumpSigma->text());
+}
+double Body::darkExpTime() const
+{
+    return NumberText::doubleOf(DarkExpTime->text());
+}

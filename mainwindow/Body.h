@@ -6,18 +6,18 @@
 #include "batch/BatchCmds.h"
 #include "batch/BatchFailures.h"
 #include "batch/CmdLine.h"
-#include "calibration/Savers.h"
-#include "calibration/gui/ImgProc.h"
-#include "calibration/SumUp.h"
 #include "calibration/CalibRun.h"
 #include "calibration/EMPHeader.h"
+#include "calibration/Savers.h"
+#include "calibration/SumUp.h"
+#include "calibration/gui/ImgProc.h"
 #include "core/FFT.h"
 #include "core/Spectrum.h"
 #include "core/SuggestElm.h"
 #include "core/XafsSpectrum.h"
-#include "imaging/gui/SelectImgDialog.h"
 #include "imaging/FrameStack.h"
 #include "imaging/LoadTiff.h"
+#include "imaging/gui/SelectImgDialog.h"
 #include "imaging/gui/XafsFileSelect.h"
 #include "network/CTLink.h"
 #include "network/Client.h"
@@ -50,9 +50,10 @@ class _FileDialog;
 
 // The main window: holds the form, the stacks and the objects and threads of the other
 // subsystems, and wires them together in its constructor.
-class Body : public QMainWindow, public Ui::Body {
+class Body : public QMainWindow, public Ui::Body
+{
     Q_OBJECT
-public:
+  public:
     explicit Body(QWidget *parent = nullptr);
     ~Body() override;
 
@@ -146,7 +147,7 @@ public:
     Analyzer *analysisPanel() const { return analyzer.get(); }
     // End of analysis panel
 
-signals:
+  signals:
     // Requests to the loaders; generation is the loader's generation when asked.
     void loadI1Files(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
                      ErrPoints *errPs, EX_CMD_ID id, LoadSnapshot snapshot, int generation);
@@ -160,7 +161,7 @@ signals:
     void batchCmdFinished(int id);
     void currentPosition(int ix, int iy, int hw, int vw);
     // Dark check, error-point mask, sum-up and Fourier test
-    void doCollectQInfo(const AnalyzeCond &ac);   // never emitted
+    void doCollectQInfo(const AnalyzeCond &ac); // never emitted
     // End of dark check, error-point mask, sum-up and Fourier test
 
     // Calibration
@@ -169,7 +170,7 @@ signals:
     void calibProgress(double p);
     // End of calibration
 
-public slots:
+  public slots:
     // Stacks, display and the spectrum at a point
     void readI1Files(QStringList files, bool newFile);
     void readI0Files(QStringList files, bool newFile);
@@ -271,10 +272,10 @@ public slots:
     void doSumUp();
     // End of analysis worker and display
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
 
-private slots:
+  private slots:
     void loadedI1(TiffData *tiff, int fNo, int totalFiles, int generation);
     void loadedI0(TiffData *tiff, int fNo, int totalFiles, int generation);
     void execCmdSlot(CmdLine cmd, bool inRem);
@@ -292,11 +293,11 @@ private slots:
     // End of analysis panel
 
     // 2-D run
-signals:
+  signals:
     // The progress shown in the analysis panel, for anything that follows a run.
     void progress2D(double perCent);
 
-public slots:
+  public slots:
     void start2DAnalysis(QString additionalTag);
     void start2DAnalysis0() { start2DAnalysis(QString()); }
     void stop2DAnalysis();
@@ -306,7 +307,7 @@ public slots:
     void autoSaveAnTiff(QDir dir, QString subDir, QString baseName, QString addTag, Analyzed2DRes *a2dr,
                         double min, double max);
 
-public:
+  public:
     bool is2DRunning() const { return running2DA; }
     // Threads of the run's pool; 0 for one per core.
     void setRunThreads(int n);
@@ -324,7 +325,7 @@ public:
     const AnalyzeCond &runScanCond() const { return scanCond; }
     PointAbsorptionSource pointAbsorptionSource();
 
-private:
+  private:
     void setup2DRun();
     // Stops an active run: waits for the pool, and completes a batch that waits on it.
     void stop2DRun();
@@ -335,13 +336,13 @@ private:
     void setRunProgress(double perCent);
     RunEngine *runEngine = nullptr;
     std::shared_ptr<const RunSetup> activeRun;
-    bool batchStart2D = false;  // the pending start request is a batch's
-    bool runForBatch = false;   // the active run was started by a batch
-    QString batchRunLine;       // the batch line that started it
+    bool batchStart2D = false; // the pending start request is a batch's
+    bool runForBatch = false;  // the active run was started by a batch
+    QString batchRunLine;      // the batch line that started it
     FVStatistics runFVStats;
     // End of 2-D run
 
-private:
+  private:
     void registerMetaTypes();
     void readStarsConfig();
     void setupBatch();
@@ -391,7 +392,7 @@ private:
     CmdOutcome execViewCmd(EX_CMD_ID id, const CmdLine &cmd);
     CmdOutcome execStatsCmd(EX_CMD_ID id, const CmdLine &cmd);
     CmdOutcome execCalibCmd(EX_CMD_ID id, const CmdLine &cmd);
-    CmdOutcome execAnalyzerCmd(EX_CMD_ID id, const CmdLine &cmd);   // 2-D run
+    CmdOutcome execAnalyzerCmd(EX_CMD_ID id, const CmdLine &cmd); // 2-D run
     void execCmdError(const CmdLine &cmd);
     // Command executor end
 
@@ -436,7 +437,7 @@ private:
     // End of image alignment
 
     FrameStack i1Frames, i0Frames;
-    QElapsedTimer latestShown;   // when the newest I1 frame was last shown during a load
+    QElapsedTimer latestShown; // when the newest I1 frame was last shown during a load
     SelectImgDialog darkFileDialog{false};
     QButtonGroup dispSourceGroup;
     bool calibRunning = false;
@@ -454,7 +455,7 @@ private:
     QList<Analyzed2DRes *> runElemMaps;
     Analyzed2DRes *runFVMap = nullptr;
     BatchFailures failures;
-    ImgProc imgProc;   // image alignment
+    ImgProc imgProc; // image alignment
     FFT fft;
     XafsFileSelect bgFileSelect;
     XafsSpectrum bgSpectrum;
@@ -490,10 +491,10 @@ private:
     // only when it is the work that command handed on.
     void workEnded(BatchWork w, int id);
     void routeCompletion(int id);
-    BatchWork awaitedWork = BatchWork::None;   // what the outstanding batch command waits on
-    int awaitedGeneration = 0;                 // of the loader, for a load
-    bool batchLoad = false;                    // the next load request is the executor's
-    bool endForNoCommand = false;              // set while an end no command waits for is emitted
+    BatchWork awaitedWork = BatchWork::None; // what the outstanding batch command waits on
+    int awaitedGeneration = 0;               // of the loader, for a load
+    bool batchLoad = false;                  // the next load request is the executor's
+    bool endForNoCommand = false;            // set while an end no command waits for is emitted
 
     // Set by the destructor: slots reached by events still queued for the window only
     // release what they carry.

@@ -19,7 +19,7 @@ void Body::setupBatch()
     batchCtrl->setDispatcher(batchDispatcher.get());
 
     connect(BatchCtrlB, SIGNAL(clicked()), batchCtrl.get(), SLOT(show()));
-    connect(batchDispatcher.get(), SIGNAL(execCmdSig( CmdLine, bool )), this, SLOT(execCmdSlot( CmdLine, bool )));
+    connect(batchDispatcher.get(), SIGNAL(execCmdSig(CmdLine, bool)), this, SLOT(execCmdSlot(CmdLine, bool)));
     connect(this, &Body::finishBatchExec, this, &Body::routeCompletion);
     connect(this, &Body::batchCmdFinished, batchDispatcher.get(), &BatchDispatcher::finishBatchExec);
     connect(batchDispatcher.get(), &BatchDispatcher::lineFailed, this, &Body::noteBatchFailure);

@@ -1,7 +1,7 @@
+#include "analysis/gui/Analyzer.h"
 #include "core/NumberText.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
-#include "analysis/gui/Analyzer.h"
 #include "mainwindow/Body.h"
 #include "views/XafsView.h"
 #include <QDebug>
@@ -46,8 +46,14 @@ void Body::dispImgSelected(bool)
     dispA->update();
 }
 
-void Body::prev() { displayedPanel()->prev(); }
-void Body::next() { displayedPanel()->next(); }
+void Body::prev()
+{
+    displayedPanel()->prev();
+}
+void Body::next()
+{
+    displayedPanel()->next();
+}
 
 void Body::sliderMoved(int idx)
 {
@@ -89,7 +95,7 @@ void Body::cBarUpdating()
             eShiftMap.genImg();
     } else if (ShowResAnalysis->isChecked()) {
         setupResAnalysisImage();
-    } else if (TiffData *f = dispA->data) {   // the frame in the view (seek_image need not move the list)
+    } else if (TiffData *f = dispA->data) { // the frame in the view (seek_image need not move the list)
         f->makeImage();
     }
     dispA->update();

@@ -1,7 +1,7 @@
+#include "analysis/gui/Analyzer.h"
 #include "core/NumberText.h"
 #include "core/TextItems.h"
 #include "imaging/TiffData.h"
-#include "analysis/gui/Analyzer.h"
 #include "mainwindow/Body.h"
 #include "views/DrawText.h"
 #include <QDebug>
@@ -12,7 +12,8 @@
 
 // Overlays of the image view, the cursor value fields and the remembered positions.
 
-namespace {
+namespace
+{
 // Screen values come from doubles that a zoom or a stray field can make huge or NaN.
 int screenInt(double v)
 {
@@ -26,7 +27,7 @@ int truncatedOf(const QString &text)
 {
     return int(qBound(-2.0e9, NumberText::finiteOf(text), 2.0e9));
 }
-}
+} // namespace
 
 void Body::draw(QPainter *p)
 {
@@ -35,7 +36,9 @@ void Body::draw(QPainter *p)
         return QRect(screenInt(c.toScreenX(x)), screenInt(c.toScreenY(y)), screenInt(c.toScreenLengthX(w)),
                      screenInt(c.toScreenLengthY(h)));
     };
-    auto point = [&c](double x, double y) { return QPoint(screenInt(c.toScreenX(x)), screenInt(c.toScreenY(y))); };
+    auto point = [&c](double x, double y) {
+        return QPoint(screenInt(c.toScreenX(x)), screenInt(c.toScreenY(y)));
+    };
     const int W = std::abs(viewBinW()), H = std::abs(viewBinH());
 
     p->setPen(QPen(QColor(255, 0, 0), 2));
@@ -48,8 +51,8 @@ void Body::draw(QPainter *p)
     if (dispA->areaSelected || dispA->selecting) {
         p->setPen(QColor(192, 192, 255));
         p->drawRect(rect(dispA->selX, dispA->selY, dispA->selW, dispA->selH));
-        BoxSize->setText(QString::asprintf("(% 4d, % 4d)-(% 4d, % 4d)", screenInt(dispA->selX), screenInt(dispA->selY),
-                                           screenInt(dispA->selX + dispA->selW),
+        BoxSize->setText(QString::asprintf("(% 4d, % 4d)-(% 4d, % 4d)", screenInt(dispA->selX),
+                                           screenInt(dispA->selY), screenInt(dispA->selX + dispA->selW),
                                            screenInt(dispA->selY + dispA->selH)));
     }
     if (i0DarkAreaSet) {
@@ -90,8 +93,8 @@ void Body::draw(QPainter *p)
         takeFirstItem(rest, ys);
         const int x = NumberText::intOfTrimmed(xs), y = NumberText::intOfTrimmed(ys);
         p->drawRect(rect(double(x) - W, double(y) - H, 2.0 * W + 1, 2.0 * H + 1));
-        QRectF box(screenInt(c.toScreenX(x)) - 1000, screenInt(c.toScreenY(y)) + screenInt(c.toScreenLengthY(H)),
-                   2000, 15);
+        QRectF box(screenInt(c.toScreenX(x)) - 1000,
+                   screenInt(c.toScreenY(y)) + screenInt(c.toScreenLengthY(H)), 2000, 15);
         text.drawTextInRect(p, box, QFont(), Qt::AlignCenter, 1, tag, 15.0);
     }
 }
@@ -128,8 +131,9 @@ void Body::onMouseMovedInDispA()
 void Body::onMousePressedInDispA()
 {
     const MouseC &m = dispA->mouse;
-    qDebug() << "pressed" << screenInt(dispA->coord.toRealX(m.pos.x())) << screenInt(dispA->coord.toRealY(m.pos.y()))
-             << MouseC::mouseMode(m.button, m.modifiers) << MouseC::mouseMode(m.pressButton, m.pressModifiers);
+    qDebug() << "pressed" << screenInt(dispA->coord.toRealX(m.pos.x()))
+             << screenInt(dispA->coord.toRealY(m.pos.y())) << MouseC::mouseMode(m.button, m.modifiers)
+             << MouseC::mouseMode(m.pressButton, m.pressModifiers);
 }
 
 void Body::selAreaFull()
@@ -158,7 +162,10 @@ bool Body::moveCurrentPoint(const QString &xs, const QString &ys, bool asDouble)
     return true;
 }
 
-void Body::newCurPos() { moveCurrentPoint(PosX->text(), PosY->text(), true); }
+void Body::newCurPos()
+{
+    moveCurrentPoint(PosX->text(), PosY->text(), true);
+}
 
 void Body::savePos()
 {
@@ -179,7 +186,8 @@ void Body::updatePosLbl()
     bool ok = false;
     const qint64 v = digits.toLongLong(&ok, 10);
     const qint64 n = (ok && v <= std::numeric_limits<int>::max()) ? v + 1 : 1;
-    PosLbl->setText(t.left(m.capturedStart(1)) + QString::number(n).rightJustified(digits.size(), QLatin1Char('0')));
+    PosLbl->setText(t.left(m.capturedStart(1)) +
+                    QString::number(n).rightJustified(digits.size(), QLatin1Char('0')));
 }
 
 void Body::rememberPos()

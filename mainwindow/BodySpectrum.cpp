@@ -1,8 +1,8 @@
 #include "analysis/PointAbsorption.h"
+#include "analysis/gui/Analyzer.h"
 #include "core/PeriodicTable.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
-#include "analysis/gui/Analyzer.h"
 #include "mainwindow/Body.h"
 #include "views/XafsView.h"
 #include <QDebug>
@@ -12,15 +12,19 @@
 // Spectra at a point of the stacks: the absorption spectrum with dark, dark-area and I0
 // terms, the raw box sums, the image profiles, and the cursor spectrum with its fields.
 
-namespace {
+namespace
+{
 int clampToInt(qint64 v)
 {
     return int(qBound(qint64(std::numeric_limits<int>::min()), v, qint64(std::numeric_limits<int>::max())));
 }
 
-}
+} // namespace
 
-Spectrum Body::xafsSpectrumAt(int x, int y, int hw, int vw) { return spectraAt(x, y, hw, vw, nullptr); }
+Spectrum Body::xafsSpectrumAt(int x, int y, int hw, int vw)
+{
+    return spectraAt(x, y, hw, vw, nullptr);
+}
 
 PointAbsorptionSource Body::pointAbsorptionSource()
 {
@@ -92,7 +96,8 @@ static const TiffData *profileFrame(const QList<TiffData *> &stack, int k)
 Spectrum Body::rowProfile(int y, int hw, int vw, bool normalise) const
 {
     Spectrum sp;
-    const TiffData *f = profileFrame(normalise ? i1Frames : i0Frames, displayedPanel()->Selected->currentIndex());
+    const TiffData *f =
+        profileFrame(normalise ? i1Frames : i0Frames, displayedPanel()->Selected->currentIndex());
     if (!f || y < 0 || y >= imgH || imgW <= 0)
         return sp;
     sp.points.reserve(imgW);
@@ -108,7 +113,8 @@ Spectrum Body::rowProfile(int y, int hw, int vw, bool normalise) const
 Spectrum Body::columnProfile(int x, int hw, int vw, bool normalise) const
 {
     Spectrum sp;
-    const TiffData *f = profileFrame(normalise ? i1Frames : i0Frames, displayedPanel()->Selected->currentIndex());
+    const TiffData *f =
+        profileFrame(normalise ? i1Frames : i0Frames, displayedPanel()->Selected->currentIndex());
     if (!f || x < 0 || x >= imgW || imgH <= 0)
         return sp;
     sp.points.reserve(imgH);
@@ -171,7 +177,8 @@ void Body::showXafsSpectrum()
     const SuggestElm se = currentSuggestElm();
     const int hw = viewBinW(), vw = viewBinH();
     Spectrum raw;
-    const XafsSpectrum xs(spectraAt(curX, curY, hw, vw, &raw), QStringLiteral("body-show"), backgroundKind(), s, se);
+    const XafsSpectrum xs(spectraAt(curX, curY, hw, vw, &raw), QStringLiteral("body-show"), backgroundKind(),
+                          s, se);
     const double dE = spectrumView->setXafsSpectrum(xs);
     // The panel analyses the cursor spectrum too (showXafsSpectrum is not run during a 2-D run).
     analyzer->analyzeAndShowSpectrum(xs, se);

@@ -31,7 +31,7 @@ void Body::setupStacksAndDisplay()
     connect(SelectI0Files, &SelectDataFiles::filesSelected, this, &Body::readI0Files);
     connect(SelectI1Files, &SelectDataFiles::clear, this, &Body::clearI1Files);
     connect(SelectI0Files, &SelectDataFiles::clear, this, &Body::clearI0Files);
-    connect(SelectI1Files, SIGNAL(currentIndexChanged( int )), this, SLOT(showData( int )));
+    connect(SelectI1Files, SIGNAL(currentIndexChanged(int)), this, SLOT(showData(int)));
     connect(ImgNo, &QLineEdit::editingFinished, this, &Body::newImageNo);
     connect(ClearDark, &QPushButton::clicked, this, &Body::clearDark);
     connect(&darkFileDialog, &QFileDialog::fileSelected, this, &Body::selectedDark);
@@ -48,9 +48,9 @@ void Body::setupStacksAndDisplay()
 
     connect(Prev, SIGNAL(clicked()), this, SLOT(prev()));
     connect(Next, SIGNAL(clicked()), this, SLOT(next()));
-    connect(SeekBar, SIGNAL(sliderMoved( int )), this, SLOT(sliderMoved( int )));
-    connect(dispA, SIGNAL(mouseMoved( double, double )), this, SLOT(showXafsSpectrum( double, double )));
-    connect(dispA, SIGNAL(drawImage2( QPainter * )), this, SLOT(draw( QPainter * )));
+    connect(SeekBar, SIGNAL(sliderMoved(int)), this, SLOT(sliderMoved(int)));
+    connect(dispA, SIGNAL(mouseMoved(double, double)), this, SLOT(showXafsSpectrum(double, double)));
+    connect(dispA, SIGNAL(drawImage2(QPainter *)), this, SLOT(draw(QPainter *)));
     connect(dispA, SIGNAL(mouseMoved0()), this, SLOT(onMouseMovedInDispA()));
     connect(dispA, SIGNAL(mousePressed0()), this, SLOT(onMousePressedInDispA()));
     connect(dispA, &ImgDispA::mouseRPressed, this, &Body::savePos);
@@ -68,7 +68,7 @@ void Body::setupStacksAndDisplay()
 // The image view must never paint a frame that is about to go: it is told first.
 void Body::emptyI1Stack()
 {
-    stop2DRun();   // a run reads these frames
+    stop2DRun(); // a run reads these frames
     dispA->showData(nullptr);
     dispA->overLayer = nullptr;
     SelectI1Files->clearFiles();
@@ -79,7 +79,7 @@ void Body::emptyI1Stack()
 
 void Body::emptyI0Stack()
 {
-    stop2DRun();   // a run reads these frames
+    stop2DRun(); // a run reads these frames
     dispA->showData(nullptr);
     dispA->overLayer = nullptr;
     i0Loader->stop();
@@ -107,11 +107,21 @@ void Body::readI0Files(QStringList files, bool newFile)
                      i0Loader->generation());
 }
 
-void Body::clearI1Files() { emptyI1Stack(); }
-void Body::clearI0Files() { emptyI0Stack(); }
+void Body::clearI1Files()
+{
+    emptyI1Stack();
+}
+void Body::clearI0Files()
+{
+    emptyI0Stack();
+}
 
-namespace {
-EX_CMD_ID stackLoadId(bool i1) { return i1 ? LOAD_I1_FILES : LOAD_I0_FILES; }
+namespace
+{
+EX_CMD_ID stackLoadId(bool i1)
+{
+    return i1 ? LOAD_I1_FILES : LOAD_I0_FILES;
+}
 } // namespace
 
 EX_CMD_ID Body::loadRequestId(BatchWork w)
@@ -213,7 +223,7 @@ void Body::selectedDark(QString fname)
 
 void Body::clearDark()
 {
-    stop2DRun();   // a run reads these frames
+    stop2DRun(); // a run reads these frames
     darkFrame.reset();
     DarkFileName->clear();
 }
@@ -244,8 +254,14 @@ void Body::setDarkArea(bool i1)
     }
 }
 
-void Body::setI1DarkArea() { setDarkArea(true); }
-void Body::setI0DarkArea() { setDarkArea(false); }
+void Body::setI1DarkArea()
+{
+    setDarkArea(true);
+}
+void Body::setI0DarkArea()
+{
+    setDarkArea(false);
+}
 
 void Body::clearUpdateI1DarkArea()
 {
@@ -282,8 +298,14 @@ void Body::updateDarkArea(const QList<TiffData *> &stack, const QRectF &area, QL
         vals.append(stack.at(k)->areaMean(area) - darkMean);
 }
 
-void Body::updateI1DarkArea() { updateDarkArea(i1Frames, i1DarkArea, i1DarkAreaVals); }
-void Body::updateI0DarkArea() { updateDarkArea(i0Frames, i0DarkArea, i0DarkAreaVals); }
+void Body::updateI1DarkArea()
+{
+    updateDarkArea(i1Frames, i1DarkArea, i1DarkAreaVals);
+}
+void Body::updateI0DarkArea()
+{
+    updateDarkArea(i0Frames, i0DarkArea, i0DarkAreaVals);
+}
 
 // A file is taken only with an I0 column; nothing of an earlier file survives a read.
 bool Body::readTotalI0(const QString &fname, XafsSpectrum &into, XafsFileSelect *selector)
@@ -305,8 +327,14 @@ bool Body::readTotalI0(const QString &fname, XafsSpectrum &into, XafsFileSelect 
     return true;
 }
 
-void Body::newTotalI0ofI1File(QString fname) { readTotalI0(fname, totalI0ofI1, TotalI0ofI1XAFS); }
-void Body::newTotalI0ofI0File(QString fname) { readTotalI0(fname, totalI0ofI0, TotalI0ofI0XAFS); }
+void Body::newTotalI0ofI1File(QString fname)
+{
+    readTotalI0(fname, totalI0ofI1, TotalI0ofI1XAFS);
+}
+void Body::newTotalI0ofI0File(QString fname)
+{
+    readTotalI0(fname, totalI0ofI0, TotalI0ofI0XAFS);
+}
 
 void Body::selectedBG(QString fname)
 {

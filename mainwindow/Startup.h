@@ -5,9 +5,9 @@ class ParamStore;
 
 // What main takes from the command line and the configuration before any window exists.
 struct StartupOptions {
-    QString batchFile;            // "-b": loaded into the batch editor once the window shows
-    bool noTranslation = false;   // "-e"
-    bool execBatch = false;       // "-x": run the editor's text after the start-up batch
+    QString batchFile;          // "-b": loaded into the batch editor once the window shows
+    bool noTranslation = false; // "-e"
+    bool execBatch = false;     // "-x": run the editor's text after the start-up batch
 };
 
 // The configuration file: "config.cfg" beside the program (named even when it is missing),

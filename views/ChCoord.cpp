@@ -60,16 +60,46 @@ void ChCoord::setRealYRange(double y0, double y1)
     realY1 = y1;
 }
 
-double ChCoord::toScreenX(double x) const { return (workX1 - workX0) / (realX1 - realX0) * (x - realX0) + workX0; }
-double ChCoord::toScreenY(double y) const { return (workY1 - workY0) / (realY1 - realY0) * (y - realY0) + workY0; }
-double ChCoord::toScreenLengthX(double d) const { return (workX1 - workX0) / (realX1 - realX0) * d; }
-double ChCoord::toScreenLengthY(double d) const { return (workY1 - workY0) / (realY1 - realY0) * d; }
-double ChCoord::toRealX(double s) const { return (realX1 - realX0) / (workX1 - workX0) * (s - workX0) + realX0; }
-double ChCoord::toRealY(double s) const { return (realY1 - realY0) / (workY1 - workY0) * (s - workY0) + realY0; }
-double ChCoord::toRealOffsetX(double s) const { return (realX1 - realX0) / (workX1 - workX0) * (s - workX0); }
-double ChCoord::toRealOffsetY(double s) const { return (realY1 - realY0) / (workY1 - workY0) * (s - workY0); }
-double ChCoord::toRealLengthX(double d) const { return (realX1 - realX0) / (workX1 - workX0) * d; }
-double ChCoord::toRealLengthY(double d) const { return (realY1 - realY0) / (workY1 - workY0) * d; }
+double ChCoord::toScreenX(double x) const
+{
+    return (workX1 - workX0) / (realX1 - realX0) * (x - realX0) + workX0;
+}
+double ChCoord::toScreenY(double y) const
+{
+    return (workY1 - workY0) / (realY1 - realY0) * (y - realY0) + workY0;
+}
+double ChCoord::toScreenLengthX(double d) const
+{
+    return (workX1 - workX0) / (realX1 - realX0) * d;
+}
+double ChCoord::toScreenLengthY(double d) const
+{
+    return (workY1 - workY0) / (realY1 - realY0) * d;
+}
+double ChCoord::toRealX(double s) const
+{
+    return (realX1 - realX0) / (workX1 - workX0) * (s - workX0) + realX0;
+}
+double ChCoord::toRealY(double s) const
+{
+    return (realY1 - realY0) / (workY1 - workY0) * (s - workY0) + realY0;
+}
+double ChCoord::toRealOffsetX(double s) const
+{
+    return (realX1 - realX0) / (workX1 - workX0) * (s - workX0);
+}
+double ChCoord::toRealOffsetY(double s) const
+{
+    return (realY1 - realY0) / (workY1 - workY0) * (s - workY0);
+}
+double ChCoord::toRealLengthX(double d) const
+{
+    return (realX1 - realX0) / (workX1 - workX0) * d;
+}
+double ChCoord::toRealLengthY(double d) const
+{
+    return (realY1 - realY0) / (workY1 - workY0) * d;
+}
 
 double ChCoord::toRealClampedX(double s) const
 {
@@ -87,10 +117,22 @@ static bool outsideInner(double s, double a, double b, double ratio)
     return s > std::max(a, b) - band || s < std::min(a, b) + band;
 }
 
-bool ChCoord::outsideInnerWorkX(double s) const { return outsideInner(s, workX0, workX1, innerWorkRatio); }
-bool ChCoord::outsideInnerWorkY(double s) const { return outsideInner(s, workY0, workY1, innerWorkRatio); }
-bool ChCoord::outsideInnerScreenX(double s) const { return outsideInner(s, screenX0, screenX1, innerScreenRatio); }
-bool ChCoord::outsideInnerScreenY(double s) const { return outsideInner(s, screenY0, screenY1, innerScreenRatio); }
+bool ChCoord::outsideInnerWorkX(double s) const
+{
+    return outsideInner(s, workX0, workX1, innerWorkRatio);
+}
+bool ChCoord::outsideInnerWorkY(double s) const
+{
+    return outsideInner(s, workY0, workY1, innerWorkRatio);
+}
+bool ChCoord::outsideInnerScreenX(double s) const
+{
+    return outsideInner(s, screenX0, screenX1, innerScreenRatio);
+}
+bool ChCoord::outsideInnerScreenY(double s) const
+{
+    return outsideInner(s, screenY0, screenY1, innerScreenRatio);
+}
 
 double ChCoord::pickTickStep(double step, int minPixels) const
 {
@@ -114,7 +156,7 @@ void ChCoord::axisTicks(double min, double max, double &step, double &first, dou
     }
     static const double table[] = {0.2, 0.2, 0.5, 0.5, 1, 1, 1, 2, 2};
     const double p = std::pow(10.0, std::floor(std::log10(span)));
-    const double q = span / p;   // 1 <= q < 10 up to rounding
+    const double q = span / p; // 1 <= q < 10 up to rounding
     const int k = (q >= 0 && q < 100) ? int(q) - 1 : -1;
     const double factor = (k >= 0 && k <= 8) ? table[k] : 1;
     step = p * factor;

@@ -4,9 +4,10 @@
 // Linear mapping between data (real) coordinates and widget pixels (screen). The real area is
 // mapped onto the working area, which lies inside the screen area. A reversed pair mirrors
 // the axis. All fields are public: the plots read them directly.
-class ChCoord : public QObject {
+class ChCoord : public QObject
+{
     Q_OBJECT
-public:
+  public:
     explicit ChCoord(QObject *parent = nullptr);
 
     double screenX0 = 0, screenX1 = 1, screenY0 = 0, screenY1 = 1;

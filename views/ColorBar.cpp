@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 constexpr int BarW = 20;
 constexpr int BarP = 600;
 
@@ -17,7 +18,7 @@ void showRangeOnCurrentBar(double lo, double hi)
     CurrentColorBar->maxValue = hi;
     CurrentColorBar->paintCBar();
 }
-}
+} // namespace
 
 ColorBar::ColorBar(QWidget *parent) : DispA(parent), pixmap(BarW, BarP)
 {
@@ -53,7 +54,10 @@ QColor ColorBar::colorOfValue(double x) const
     return n == 3 ? QColor(b[0], b[1], b[2]) : QColor(b[0], b[0], b[0]);
 }
 
-void ColorBar::publish() const { publishColorWindow(window()); }
+void ColorBar::publish() const
+{
+    publishColorWindow(window());
+}
 
 void ColorBar::paintCBar()
 {
@@ -79,20 +83,25 @@ void ColorBar::paintCBar()
     // strip with a small margin, so the fitted font never reaches past the bar's edges.
     constexpr double Margin = 2, Across = BarW - 2 * Margin, Along = 92;
     QRectF top(BarW / 2.0, 2 * Margin + Along / 2, Along, Across);
-    drawText.drawRotatedText(&p, 90, top, font, left, 1, QString::number(maxValue, 'g', 6), 10, false, Qt::black);
+    drawText.drawRotatedText(&p, 90, top, font, left, 1, QString::number(maxValue, 'g', 6), 10, false,
+                             Qt::black);
     QRectF bottom(BarW / 2.0, BarP - 2 * Margin - Along / 2, Along, Across);
     drawText.drawRotatedText(&p, 90, bottom, font, right, 1, QString::number(minValue, 'g', 6), 10, false,
                              Qt::black);
     if (dragging) {
         QRectF mid(BarW / 2.0, BarP / 2.0, Along, Across);
         const double v = (maxValue - minValue) * *activeCursor + minValue;
-        drawText.drawRotatedText(&p, 90, mid, font, right, 1, QString::number(v, 'g', 6), 10, false, Qt::black);
+        drawText.drawRotatedText(&p, 90, mid, font, right, 1, QString::number(v, 'g', 6), 10, false,
+                                 Qt::black);
     }
     p.end();
     update();
 }
 
-void ColorBar::draw1(QPainter *p) { p->drawPixmap(QRect(0, 0, width(), height()), pixmap); }
+void ColorBar::draw1(QPainter *p)
+{
+    p->drawPixmap(QRect(0, 0, width(), height()), pixmap);
+}
 
 QColor ColorBar::colorOfH(int h)
 {

@@ -9,9 +9,10 @@
 // rendered: a table (grey 24 or hot 13) stretched between two cursors, labelled with the value
 // range of the shown image. The bar draws itself into a 20 x 600 pixmap stretched over the
 // widget. Renderers on other threads use the published ColorWindow, never the bar itself.
-class ColorBar : public DispA {
+class ColorBar : public DispA
+{
     Q_OBJECT
-public:
+  public:
     explicit ColorBar(QWidget *parent = nullptr);
     ~ColorBar() override;
 
@@ -34,21 +35,21 @@ public:
     // for CurrentColorBar; call it (or paintCBar) once after making a bar current.
     void publish() const;
 
-signals:
+  signals:
     void cBarUpdated();
     void cBarUpdating();
 
-public slots:
+  public slots:
     // Redraws the scale after a change of cursors, format or value range.
     void paintCBar();
 
-private slots:
+  private slots:
     void draw1(QPainter *p);
     void onMouseMoved();
     void onMousePressed();
     void onMouseReleased();
     QColor colorOfH(int h);
 
-private:
+  private:
     bool cursorFraction(double &f) const;
 };

@@ -10,7 +10,8 @@ CrossSView::CrossSView(QWidget *parent) : DispA(parent)
     connect(this, &DispA::drawImage1, this, &CrossSView::draw);
 }
 
-namespace {
+namespace
+{
 // Pixels far outside the widget or not finite (NaN or infinite values in a profile) are
 // left out instead of being converted to an integer.
 bool toPixel(double v, int &out)
@@ -20,7 +21,7 @@ bool toPixel(double v, int &out)
     out = int(v);
     return true;
 }
-}
+} // namespace
 
 void CrossSView::draw(QPainter *p)
 {

@@ -6,9 +6,10 @@
 // Profile of one image row (horizontal: positions along the width, values upward) or column
 // (vertical: values along the width, positions upward) with a cursor line. The profile fills
 // the widget between its bounds.
-class CrossSView : public DispA {
+class CrossSView : public DispA
+{
     Q_OBJECT
-public:
+  public:
     explicit CrossSView(QWidget *parent = nullptr);
 
     ChCoord plotCoord;
@@ -16,6 +17,6 @@ public:
     qint32 vertical = 0;
     qint32 cursor = 0;
 
-private slots:
+  private slots:
     void draw(QPainter *p);
 };

@@ -9,9 +9,10 @@ class QPainter;
 // widget and hands its painter out (first drawImage1 for the content, then drawImage2 for
 // overlays). Mouse and wheel events are recorded in `mouse` and announced by parameterless
 // signals.
-class DispA : public QFrame {
+class DispA : public QFrame
+{
     Q_OBJECT
-public:
+  public:
     explicit DispA(QWidget *parent = nullptr);
 
     bool zoomEnabled = true;
@@ -19,7 +20,7 @@ public:
     ChCoord coord;
     MouseC mouse;
 
-signals:
+  signals:
     void drawImage1(QPainter *p);
     void drawImage2(QPainter *p);
     void mouseMoved0();
@@ -28,7 +29,7 @@ signals:
     void mouseDoubleClicked0();
     void wheelMoved0();
 
-private slots:
+  private slots:
     void paintEvent(QPaintEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -36,7 +37,7 @@ private slots:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
 
-public slots:
+  public slots:
     void setScreenMousePos(int x, int y);
     void setRealMousePos(double x, double y);
 };

@@ -7,12 +7,19 @@
 
 DrawText::DrawText(QObject *parent) : QObject(parent) {}
 
-namespace {
+namespace
+{
 // A zero side of the rectangle counts as a ratio of 1.
-double ratio(double measured, double side) { return side == 0 ? 1 : measured / side; }
-
-bool usableSize(double s) { return s > 0 && std::isfinite(s) && s < 1e6; }
+double ratio(double measured, double side)
+{
+    return side == 0 ? 1 : measured / side;
 }
+
+bool usableSize(double s)
+{
+    return s > 0 && std::isfinite(s) && s < 1e6;
+}
+} // namespace
 
 QRectF DrawText::drawTextInRect(QPainter *p, QRectF &rect, QFont font, int flags, int fit, QString text,
                                 double maxPointSize)
@@ -155,7 +162,11 @@ bool DrawText::isInBox(QMouseEvent *e, int x, int y, int size)
 
 bool DrawText::overlapsDrawn(QRectF &rect)
 {
-    return std::any_of(drawnRects.cbegin(), drawnRects.cend(), [&](const QRectF &r) { return r.intersects(rect); });
+    return std::any_of(drawnRects.cbegin(), drawnRects.cend(),
+                       [&](const QRectF &r) { return r.intersects(rect); });
 }
 
-void DrawText::addDrawnRect(const QRectF &rect) { drawnRects.append(rect); }
+void DrawText::addDrawnRect(const QRectF &rect)
+{
+    drawnRects.append(rect);
+}

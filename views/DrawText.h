@@ -12,9 +12,10 @@ class QMouseEvent;
 // Text drawing of the displays: text fitted into a rectangle, rows of fitted texts, rotated
 // text and a small hand-drawn check box. Operations that take a rectangle normalise it in
 // place (negative sizes made positive), so the caller's rectangle changes.
-class DrawText : public QObject {
+class DrawText : public QObject
+{
     Q_OBJECT
-public:
+  public:
     explicit DrawText(QObject *parent = nullptr);
 
     QList<QRectF> drawnRects;
@@ -30,8 +31,8 @@ public:
                           double maxPointSize);
     // Rotated by angle degrees (clockwise on screen) in a box of the rectangle's size centred
     // on its corner point.
-    QRectF drawRotatedText(QPainter *p, double angle, QRectF &rect, QFont font, int flags, int fit, QString text,
-                           double maxPointSize, bool background, QColor backgroundColor);
+    QRectF drawRotatedText(QPainter *p, double angle, QRectF &rect, QFont font, int flags, int fit,
+                           QString text, double maxPointSize, bool background, QColor backgroundColor);
     double fitFontSize(QPainter *p, QRectF &rect, QFont font, int flags, QString text);
     QRectF measureText(QPainter *p, QRectF &rect, QFont &font, int flags, int fit, QString text);
     void drawTextRows(QPainter *p, QRectF &rect, double dx, double dy, QFont &font, int flags, int fit,
@@ -43,6 +44,6 @@ public:
     bool overlapsDrawn(QRectF &rect);
     void addDrawnRect(const QRectF &rect);
 
-private:
+  private:
     double commonRowSize(QPainter *p, QRectF &rect, QFont &font, const QStringList &texts);
 };

@@ -4,8 +4,9 @@
 // What the spectrum plot reads of an element row of the analysis panel: the edge
 // energy it marks and the element name written along the marker. The rows
 // implement it; the plot never owns them.
-class ElemMarker {
-public:
+class ElemMarker
+{
+  public:
     virtual ~ElemMarker() = default;
     // Edge energy in eV (the row's "Eng" field, 0 when not a number).
     virtual double eng() const = 0;

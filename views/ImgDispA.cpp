@@ -29,7 +29,7 @@ void ImgDispA::showData(TiffData *d)
 {
     data = d;
     if (!d) {
-        image = nullptr;   // nothing may point into a frame that is gone
+        image = nullptr; // nothing may point into a frame that is gone
         update();
         return;
     }
@@ -57,7 +57,7 @@ void ImgDispA::resetImageViewWindow()
         return;
     const double iw = data->width, ih = data->height;
     const double W = width(), H = height();
-    if (W < 1 || H < 1) {   // not laid out yet: show the image as it is
+    if (W < 1 || H < 1) { // not laid out yet: show the image as it is
         viewX = viewY = 0;
         viewW = iw;
         viewH = ih;
@@ -114,10 +114,19 @@ void ImgDispA::drawImage(QPainter *p)
     p->drawImage(QRectF(0, 0, W, H), *src, QRectF(viewX, viewY, viewW, viewH));
 }
 
-double ImgDispA::imageX(double px) const { return viewX + px / width() * viewW; }
-double ImgDispA::imageY(double py) const { return viewY + py / height() * viewH; }
+double ImgDispA::imageX(double px) const
+{
+    return viewX + px / width() * viewW;
+}
+double ImgDispA::imageY(double py) const
+{
+    return viewY + py / height() * viewH;
+}
 
-int ImgDispA::pressMode() const { return MouseC::mouseMode(mouse.pressButton, mouse.pressModifiers); }
+int ImgDispA::pressMode() const
+{
+    return MouseC::mouseMode(mouse.pressButton, mouse.pressModifiers);
+}
 
 void ImgDispA::onMousePressed()
 {
@@ -340,9 +349,8 @@ bool PointMask::loadPointMask(const QString &fileName, int mode)
         takeFirstItem(rest, sv);
         const int x = sx.toInt(), y = sy.toInt();
         const double v = NumberText::doubleOf(sv);
-        if (x < 0 || x >= width || y < 0 || y >= height
-            || qint64(bits.size()) < cells(width, height))
-            continue;   // outside the mask
+        if (x < 0 || x >= width || y < 0 || y >= height || qint64(bits.size()) < cells(width, height))
+            continue; // outside the mask
         uchar &c = bits[size_t(x + qint64(width) * y)];
         if (mode == 1) {
             if (v == 0)

@@ -12,7 +12,7 @@ struct PointMask {
     qint32 kind = 0;
     qint32 width = 0;
     qint32 height = 0;
-    std::vector<uchar> bits;   // width x height cells, 0 or 1, row by row
+    std::vector<uchar> bits; // width x height cells, 0 or 1, row by row
 
     // mode 0: replace, 1: clear cells whose value is 0, 2: set cells whose value is not 0.
     bool loadPointMask(const QString &fileName, int mode);
@@ -21,9 +21,10 @@ struct PointMask {
 // The main window's image view: the display image of one frame, or a result map, drawn
 // through a view window given in image pixels; wheel zoom, Shift-drag pan, rubber-band
 // selection and Ctrl-band zoom. Owns neither the frame, nor its image, nor the map.
-class ImgDispA : public DispA {
+class ImgDispA : public DispA
+{
     Q_OBJECT
-public:
+  public:
     explicit ImgDispA(QWidget *parent = nullptr);
 
     // Bands larger than this (in pixels) are not copied by visibleImage.
@@ -51,13 +52,13 @@ public:
     // Copies a frame's value range into its colour bar and repaints the bar.
     static void updateColorBar(TiffData *frame);
 
-signals:
+  signals:
     void mouseMoved(double x, double y);
     void mouseDragged(double x, double y);
     void newAreaSelected();
     void mouseRPressed();
 
-public slots:
+  public slots:
     void drawImage(QPainter *p);
     void resetImageViewWindow();
     void setShowOverLayer(bool f) { showOverLayer = f; }
@@ -69,13 +70,13 @@ public slots:
     // itself, not a position rounded through screen pixels.
     void setRealMousePos(double x, double y);
 
-private slots:
+  private slots:
     void onMousePressed();
     void onMouseReleased();
     void onMouseMoved();
     void onWheelMoved();
 
-private:
+  private:
     QImage *frameImage() const;
     double imageX(double px) const;
     double imageY(double py) const;

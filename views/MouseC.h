@@ -7,9 +7,10 @@ class QMouseEvent;
 // Mouse state of one display widget: positions in widget pixels (cut toward zero), buttons
 // and keyboard modifiers of the last events. Receivers of the widget's parameterless mouse
 // signals read it back from here.
-class MouseC : public QObject {
+class MouseC : public QObject
+{
     Q_OBJECT
-public:
+  public:
     explicit MouseC(QObject *parent = nullptr);
 
     QPoint prevPos;

@@ -38,9 +38,15 @@ void ProcDispA::drawOnScreen(QPainter *p)
     coord.setRealArea(viewX, viewY, viewX + viewW, viewY + viewH);
 }
 
-void ProcDispA::onMousePressed() { update(); }
+void ProcDispA::onMousePressed()
+{
+    update();
+}
 
-void ProcDispA::onMouseReleased() { update(); }
+void ProcDispA::onMouseReleased()
+{
+    update();
+}
 
 void ProcDispA::onMouseMoved()
 {

@@ -5,9 +5,10 @@ class QImage;
 
 // Shows an image computed by another panel through a view rectangle (image pixels) with wheel
 // zoom, and reports the image position under the cursor. The image is not owned.
-class ProcDispA : public DispA {
+class ProcDispA : public DispA
+{
     Q_OBJECT
-public:
+  public:
     explicit ProcDispA(QWidget *parent = nullptr);
 
     QImage *image = nullptr;
@@ -17,10 +18,10 @@ public:
     void setImage(QImage *img) { image = img; }
     void resetView();
 
-signals:
+  signals:
     void mouseMoved(double x, double y);
 
-private slots:
+  private slots:
     void drawOnScreen(QPainter *p);
     void onMousePressed();
     void onMouseReleased();

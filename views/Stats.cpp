@@ -29,9 +29,18 @@ Stats::Stats(QWidget *parent) : QFrame(parent)
     connect(ShowOverImage, &QCheckBox::toggled, this, &Stats::toggledShowOverImage);
 }
 
-int Stats::bins() const { return StatsMath::parseBins(Bins->text()); }
-double Stats::minLimit() const { return MinVal->text().toDouble(); }
-double Stats::maxLimit() const { return MaxVal->text().toDouble(); }
+int Stats::bins() const
+{
+    return StatsMath::parseBins(Bins->text());
+}
+double Stats::minLimit() const
+{
+    return MinVal->text().toDouble();
+}
+double Stats::maxLimit() const
+{
+    return MaxVal->text().toDouble();
+}
 
 void Stats::setRange(double a, double b)
 {
@@ -93,8 +102,7 @@ void Stats::calcSelectedRange()
 {
     selLow = lowMarker;
     selHigh = highMarker;
-    const StatsMath::RangeMoments r =
-        StatsMath::rangeMoments(histogram, minValue, binWidth, selLow, selHigh);
+    const StatsMath::RangeMoments r = StatsMath::rangeMoments(histogram, minValue, binWidth, selLow, selHigh);
     selCount = r.count;
     selMean = r.mean;
     selVariance = r.variance;
@@ -116,7 +124,10 @@ void Stats::pointedAt(double rx, double ry)
     DA->update();
 }
 
-void Stats::toggledShowOverImage(bool) { emit rangeSelected(); }
+void Stats::toggledShowOverImage(bool)
+{
+    emit rangeSelected();
+}
 
 void Stats::mousePressed()
 {

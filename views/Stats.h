@@ -12,9 +12,10 @@ class QPainter;
 
 // Histogram and statistics of a result map over the analysis area, with two range
 // markers dragged over the histogram; the main window highlights the marked range.
-class Stats : public QFrame, public Ui_Stats {
+class Stats : public QFrame, public Ui_Stats
+{
     Q_OBJECT
-public:
+  public:
     explicit Stats(QWidget *parent = nullptr);
 
     // Statistics and histogram of map over scan (taken from its current point). The
@@ -40,10 +41,10 @@ public:
     double selLow = 0, selHigh = 0;
     double selMean = 0, selVariance = 0, selSigma = 0;
 
-signals:
+  signals:
     void rangeSelected();
 
-public slots:
+  public slots:
     void pointedAt(double rx, double ry);
     void setBins(int bins) { Bins->setText(QString::number(bins)); }
     void setOverImage(bool f) { ShowOverImage->setChecked(f); }
@@ -55,14 +56,14 @@ public slots:
             map = nullptr;
     }
 
-private slots:
+  private slots:
     void draw(QPainter *p);
     void mouseMoved();
     void mousePressed();
     void mouseReleased();
     void toggledShowOverImage(bool f);
 
-private:
+  private:
     double valueAt(int x, int y) const;
     void vLine(QPainter *p, double v, double fromY, double toY) const;
 

@@ -2,7 +2,8 @@
 #include "core/NumberText.h"
 #include <cmath>
 
-namespace StatsMath {
+namespace StatsMath
+{
 
 void Moments::add(double v)
 {
@@ -15,20 +16,26 @@ void Moments::add(double v)
     s2 += v * v;
 }
 
-double Moments::mean() const { return s1 / (n >= 2 ? n : 1); }
+double Moments::mean() const
+{
+    return s1 / (n >= 2 ? n : 1);
+}
 
 double Moments::variance() const
 {
     const double m = mean();
     const double v = s2 / (n >= 2 ? n : 1) - m * m;
-    return v > 0 ? v : 0;   // also catches NaN
+    return v > 0 ? v : 0; // also catches NaN
 }
 
-double Moments::sigma() const { return std::sqrt(variance()); }
+double Moments::sigma() const
+{
+    return std::sqrt(variance());
+}
 
 int clampIndex(double q, int count)
 {
-    if (count <= 1 || !(q > 0))   // NaN lands here too
+    if (count <= 1 || !(q > 0)) // NaN lands here too
         return 0;
     if (q >= count - 1)
         return count - 1;
@@ -68,8 +75,8 @@ void pullMarkers(double &low, double &high, double minValue, double maxValue)
     }
 }
 
-RangeMoments rangeMoments(const QList<int> &histogram, double minValue, double binWidth,
-                          double low, double high)
+RangeMoments rangeMoments(const QList<int> &histogram, double minValue, double binWidth, double low,
+                          double high)
 {
     RangeMoments r;
     double t1 = 0, t2 = 0;
@@ -90,4 +97,4 @@ RangeMoments rangeMoments(const QList<int> &histogram, double minValue, double b
     return r;
 }
 
-}
+} // namespace StatsMath

@@ -4,7 +4,8 @@
 
 // Widget-free arithmetic of the statistics panel: moments of the counted map
 // values, histogram bin indices and the moments of a marked bin range.
-namespace StatsMath {
+namespace StatsMath
+{
 
 // Largest bin count accepted from the form; more bins than pixels cannot be
 // drawn and a huge count would exhaust memory.
@@ -50,7 +51,7 @@ struct RangeMoments {
     double variance = 0;
     double sigma = 0;
 };
-RangeMoments rangeMoments(const QList<int> &histogram, double minValue, double binWidth,
-                          double low, double high);
+RangeMoments rangeMoments(const QList<int> &histogram, double minValue, double binWidth, double low,
+                          double high);
 
-}
+} // namespace StatsMath

@@ -5,9 +5,15 @@ VLabel::VLabel(QWidget *parent) : QLabel(parent) {}
 
 VLabel::VLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
 
-QSize VLabel::sizeHint() const { return QLabel::sizeHint().transposed(); }
+QSize VLabel::sizeHint() const
+{
+    return QLabel::sizeHint().transposed();
+}
 
-QSize VLabel::minimumSizeHint() const { return QLabel::minimumSizeHint().transposed(); }
+QSize VLabel::minimumSizeHint() const
+{
+    return QLabel::minimumSizeHint().transposed();
+}
 
 void VLabel::paintEvent(QPaintEvent *)
 {

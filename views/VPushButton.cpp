@@ -5,9 +5,15 @@ VPushButton::VPushButton(QWidget *parent) : QPushButton(QString(), parent) {}
 
 VPushButton::VPushButton(const QString &text, QWidget *parent) : QPushButton(text, parent) {}
 
-QSize VPushButton::sizeHint() const { return inner.sizeHint().transposed(); }
+QSize VPushButton::sizeHint() const
+{
+    return inner.sizeHint().transposed();
+}
 
-QSize VPushButton::minimumSizeHint() const { return inner.minimumSizeHint().transposed(); }
+QSize VPushButton::minimumSizeHint() const
+{
+    return inner.minimumSizeHint().transposed();
+}
 
 void VPushButton::paintEvent(QPaintEvent *e)
 {

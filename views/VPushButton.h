@@ -3,9 +3,10 @@
 
 // Push button whose text is drawn turned by 90 degrees (reading downward), for narrow vertical
 // places. The displayed text and the size hints come from `inner`, which is never shown.
-class VPushButton : public QPushButton {
+class VPushButton : public QPushButton
+{
     Q_OBJECT
-public:
+  public:
     explicit VPushButton(QWidget *parent = nullptr);
     VPushButton(const QString &text, QWidget *parent = nullptr);
 
@@ -14,6 +15,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *e) override;
 };

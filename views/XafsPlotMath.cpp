@@ -1,7 +1,8 @@
 #include "views/XafsPlotMath.h"
 #include <cmath>
 
-namespace XafsPlotMath {
+namespace XafsPlotMath
+{
 
 int clampPixel(double v)
 {
@@ -50,4 +51,4 @@ QString positionTag(int ix, int iy, int hw, int vw)
     return QStringLiteral("%1-%2-%3x%4").arg(ix).arg(iy).arg(hw).arg(vw);
 }
 
-}
+} // namespace XafsPlotMath

@@ -6,7 +6,8 @@
 
 // Widget-free pieces of the spectrum plot: pixel conversion, the data point under
 // the cursor, gap breaks of a curve, zooming and the position tag of saved files.
-namespace XafsPlotMath {
+namespace XafsPlotMath
+{
 
 // Pixel coordinates beyond this are far off any screen; clamping there keeps
 // huge and infinite values out of the int conversion while lines still leave
@@ -31,4 +32,4 @@ void zoomAbout(double &lo, double &hi, double c, double f);
 // "ix-iy-hwxvw", the position tag of saved spectrum files.
 QString positionTag(int ix, int iy, int hw, int vw);
 
-}
+} // namespace XafsPlotMath

@@ -14,9 +14,13 @@
 
 using XafsPlotMath::clampPixel;
 
-namespace {
+namespace
+{
 // Energy offset that reads of a spectrum subtract.
-double offsetOf(const Spectrum &sp) { return sp.offsetInUse ? sp.offset : 0.0; }
+double offsetOf(const Spectrum &sp)
+{
+    return sp.offsetInUse ? sp.offset : 0.0;
+}
 
 QPen dashed(QPen pen, const QList<qreal> &dashes)
 {
@@ -24,8 +28,8 @@ QPen dashed(QPen pen, const QList<qreal> &dashes)
     return pen;
 }
 
-const double MaxGap = 50;   // eV between two image blocks of one spectrum
-}
+const double MaxGap = 50; // eV between two image blocks of one spectrum
+} // namespace
 
 XafsView::XafsView(QWidget *parent) : QFrame(parent)
 {
@@ -146,9 +150,9 @@ void XafsView::onMouseMoved()
     if (xafsSpectrum.points.isEmpty())
         return;
     setUpMapping();
-    const Spectrum &yCurve =
-        Normalized->isChecked() ? static_cast<const Spectrum &>(xafsSpectrum.doubleNormalizedPreBase)
-                                : static_cast<const Spectrum &>(xafsSpectrum);
+    const Spectrum &yCurve = Normalized->isChecked()
+                                 ? static_cast<const Spectrum &>(xafsSpectrum.doubleNormalizedPreBase)
+                                 : static_cast<const Spectrum &>(xafsSpectrum);
     coord.setRealArea(xMin, yCurve.minY, xMax, yCurve.maxY);
 
     const double rx = coord.toRealX(mouse->pos.x());
@@ -221,7 +225,7 @@ void XafsView::drawPolyline(QPainter *p, const QList<QPointF> &pts)
         const double sx = coord.toScreenX(q.x());
         const double sy = coord.toScreenY(q.y());
         if (std::isnan(sx) || std::isnan(sy))
-            continue;   // an undefined value (zero background gap) is left out
+            continue; // an undefined value (zero background gap) is left out
         poly << QPoint(clampPixel(sx), clampPixel(sy));
     }
     if (poly.size() > 1)
@@ -415,8 +419,8 @@ void XafsView::drawAxes(QPainter *p)
         const int sy = clampPixel(syd);
         p->drawLine(clampPixel(coord.workX0), sy, clampPixel(coord.workX1), sy);
         QRectF rect(0, sy - r / 2.0, coord.workX0 - c, r);
-        dText.drawTextInRect(p, rect, font, Qt::AlignRight | Qt::AlignVCenter, 1,
-                             QString::number(v, 'g', 6), 12);
+        dText.drawTextInRect(p, rect, font, Qt::AlignRight | Qt::AlignVCenter, 1, QString::number(v, 'g', 6),
+                             12);
     }
 }
 
@@ -430,8 +434,7 @@ void XafsView::drawElemNames(QPainter *p)
         if (!std::isfinite(sx) || std::fabs(sx) > XafsPlotMath::PixelLimit)
             continue;
         QRectF rect(sx + h / 2, (coord.workY0 + coord.workY1) / 2, coord.workY0 - coord.workY1, h);
-        dText.drawRotatedText(p, 270, rect, font, Qt::AlignCenter, 1, row->elemName(), 12, false,
-                              QColor());
+        dText.drawRotatedText(p, 270, rect, font, Qt::AlignCenter, 1, row->elemName(), 12, false, QColor());
     }
 }
 

@@ -2,10 +2,10 @@
 #include "core/FFT.h"
 #include "core/Spectrum.h"
 #include "core/XafsSpectrum.h"
+#include "ui_XafsView.h"
 #include "views/ChCoord.h"
 #include "views/DrawText.h"
 #include "views/ElemMarker.h"
-#include "ui_XafsView.h"
 #include <QByteArray>
 #include <QFrame>
 #include <QList>
@@ -23,9 +23,10 @@ class _FileDialog;
 // Everything it draws is read in the GUI thread at paint time; a spectrum made in
 // another thread reaches it as a copy (setXafsSpectrum, setRefSpectrum through a
 // queued connection).
-class XafsView : public QFrame, public Ui_XafsView {
+class XafsView : public QFrame, public Ui_XafsView
+{
     Q_OBJECT
-public:
+  public:
     explicit XafsView(QWidget *parent = nullptr);
     ~XafsView() override;
 
@@ -70,7 +71,7 @@ public:
     QList<QPen> refPens;
     std::function<QList<const ElemMarker *>()> elemRows;
 
-public slots:
+  public slots:
     void update();
     // Whether the current spectrum's file was written.
     bool saveData(QString fname);
@@ -81,19 +82,19 @@ public slots:
     // Replaces the copy of an owned reference (see addOwnedRefSpectrum) and repaints.
     void setRefSpectrum(int index, const XafsSpectrum &s);
 
-signals:
+  signals:
     void updated();
     void saveScreenAs(QString fname);
     void savedXafsData(QString fname);
     void sendXafsDataToStars(QByteArray data);
 
-private slots:
+  private slots:
     void draw(QPainter *p);
     void onMouseMoved();
     void onWheelMoved();
     void resetXScale();
 
-private:
+  private:
     void applyXRange();
     void setUpMapping();
     void drawNormalized(QPainter *p, double s);
@@ -116,7 +117,7 @@ private:
     double xMax = 1;
     double fullXMax = 1;
     QList<const XafsSpectrum *> refSpectra;
-    std::list<XafsSpectrum> ownedRefs;   // stable addresses for refSpectra
+    std::list<XafsSpectrum> ownedRefs; // stable addresses for refSpectra
     FFT fft;
     std::unique_ptr<_FileDialog> saveDialog;
     int ix = 0;

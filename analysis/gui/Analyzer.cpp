@@ -1,8 +1,8 @@
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/FieldValues.h"
+#include "analysis/gui/LCFReference.h"
 #include "views/FieldWidth.h"
 #include "views/WindowSettings.h"
-#include "analysis/gui/LCFReference.h"
 #include "views/XafsView.h"
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/ElemCtrl.h"
 #include "analysis/gui/LCFReference.h"
+#include "core/SafeSave.h"
 #include "imaging/TiffData.h"
 #include "mainwindow/Body.h"
-#include "core/SafeSave.h"
 #include <QDebug>
 #include <cmath>
 #include <utility>

@@ -17,7 +17,8 @@ void Body::setupAnalyzer()
 {
     analyzer = std::make_unique<Analyzer>(nullptr);
     // Queued, so the window shrinks only after the layout has taken the new visibility.
-    connect(analyzer.get(), &Analyzer::minimizeMe, analyzer.get(), &Analyzer::minimizeUi, Qt::QueuedConnection);
+    connect(analyzer.get(), &Analyzer::minimizeMe, analyzer.get(), &Analyzer::minimizeUi,
+            Qt::QueuedConnection);
     connect(ShowAnalyzer, &QPushButton::clicked, analyzer.get(), &Analyzer::show);
     connect(this, &Body::currentPosition, analyzer->xafsView(), &XafsView::currentPosition);
     running2DA = false;

@@ -1,7 +1,7 @@
 #include "analysis/gui/FVView.h"
 #include "analysis/FVMaps.h"
-#include <QDir>
 #include "core/NumberText.h"
+#include <QDir>
 #include <QPainter>
 
 FVView::FVView(QWidget *parent) : QFrame(parent)

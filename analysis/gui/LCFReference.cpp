@@ -1,8 +1,8 @@
 #include "analysis/gui/LCFReference.h"
 #include "analysis/gui/FieldValues.h"
-#include <QDebug>
 #include "core/NumberText.h"
 #include "views/FieldWidth.h"
+#include <QDebug>
 
 namespace
 {

@@ -8,14 +8,14 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace {
+namespace
+{
 // A batch file is a few pages of text; anything far larger is no batch file and would
 // only freeze the editor.
 constexpr qint64 MaxBatchFileSize = 16 * 1024 * 1024;
 } // namespace
 
-BatchCtrl::BatchCtrl(QWidget *parent)
-    : QMainWindow(parent)
+BatchCtrl::BatchCtrl(QWidget *parent) : QMainWindow(parent)
 {
     setupUi(this);
     setupDialogs();

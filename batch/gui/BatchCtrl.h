@@ -12,7 +12,7 @@ class _FileDialog;
 class BatchCtrl : public QMainWindow, public Ui_BatchCtrl
 {
     Q_OBJECT
-public:
+  public:
     explicit BatchCtrl(QWidget *parent = nullptr);
     ~BatchCtrl() override;
 
@@ -22,10 +22,10 @@ public:
     static bool readBatchFile(const QString &fname, QString &text, QString &reason);
     QStringList lastSentList() const { return lastList; }
 
-signals:
+  signals:
     void doDispatchCmds(const QStringList &cmdLines);
 
-public slots:
+  public slots:
     void execCmdsSlot();
     void clear();
     void clearLog();
@@ -36,7 +36,7 @@ public slots:
     void execBatchSlot();
     void showCmdErr(const CmdLine &cmd);
 
-private:
+  private:
     void setupDialogs();
 
     BatchDispatcher *dispatcher = nullptr;

@@ -22,9 +22,9 @@ void Body::execCmdSlot(CmdLine cmd, bool inRem)
         return;
     }
     CmdOutcome outcome = CmdOutcome::NoCase;
-    for (auto family : {&Body::execStackCmd, &Body::execPanelCmd, &Body::execDisplayCmd,
-                        &Body::execViewCmd, &Body::execStatsCmd, &Body::execSaverCmd,
-                        &Body::execCalibCmd, &Body::execAnalyzerCmd}) {
+    for (auto family :
+         {&Body::execStackCmd, &Body::execPanelCmd, &Body::execDisplayCmd, &Body::execViewCmd,
+          &Body::execStatsCmd, &Body::execSaverCmd, &Body::execCalibCmd, &Body::execAnalyzerCmd}) {
         outcome = (this->*family)(id, cmd);
         if (outcome != CmdOutcome::NoCase)
             break;
@@ -34,7 +34,7 @@ void Body::execCmdSlot(CmdLine cmd, bool inRem)
         emit finishBatchExec(id);
         break;
     case CmdOutcome::HandedOn:
-        break;   // the loader reports the completion
+        break; // the loader reports the completion
     case CmdOutcome::NoCase:
         execCmdError(cmd);
         break;

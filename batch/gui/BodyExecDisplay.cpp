@@ -98,8 +98,7 @@ Body::CmdOutcome Body::execViewCmd(EX_CMD_ID id, const CmdLine &cmd)
         CBar->paintCBar();
         break;
     case SELECT_REGION:
-        dispA->setSelectedArea(toInt(cmd.arg(0)), toInt(cmd.arg(1)), toInt(cmd.arg(2)),
-                               toInt(cmd.arg(3)));
+        dispA->setSelectedArea(toInt(cmd.arg(0)), toInt(cmd.arg(1)), toInt(cmd.arg(2)), toInt(cmd.arg(3)));
         break;
     case CBAR_SET_ALL:
         cBarUpdated();

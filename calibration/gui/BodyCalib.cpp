@@ -51,8 +51,8 @@ void Body::execCalibration()
     // Against a missing standard every shift would be the edge energy itself.
     QString why;
     if (!CalibRun::standardUsable(stdSpectrum, &why)) {
-        qDebug().noquote() << "Calibration not started: standard" << calibCtrl->SelectStd->Selected->text() << ":"
-                           << why;
+        qDebug().noquote() << "Calibration not started: standard" << calibCtrl->SelectStd->Selected->text()
+                           << ":" << why;
         return;
     }
     QRectF area = dispA->areaSelected ? QRectF(dispA->selX, dispA->selY, dispA->selW, dispA->selH)

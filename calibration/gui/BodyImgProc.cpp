@@ -48,7 +48,7 @@ void Body::clearAllShifts()
                                  [](const TiffData *f) { return f->shiftX != 0 || f->shiftY != 0; });
     if (!any)
         return;
-    stop2DRun();   // see setImgShift
+    stop2DRun(); // see setImgShift
     for (TiffData *f : std::as_const(i1Frames))
         f->shiftX = f->shiftY = 0;
 }

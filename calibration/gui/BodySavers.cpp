@@ -1,5 +1,5 @@
-#include "analysis/gui/Analyzer.h"
 #include "analysis/PointAbsorption.h"
+#include "analysis/gui/Analyzer.h"
 #include "analysis/gui/LCFReference.h"
 #include "calibration/Savers.h"
 #include "calibration/gui/SaveDataCfg.h"
@@ -81,7 +81,8 @@ QList<Savers::LcfRowMaps> Body::lcfRowsForSaving() const
     QList<Savers::LcfRowMaps> rows;
     const QList<LCFReference *> &refs = analyzer->references();
     for (int i = 0; i < refs.size(); ++i)
-        rows.append(Savers::LcfRowMaps{i, refs[i]->isUsed(), {analyzer->lcfRefMap(i, 0), analyzer->lcfRefMap(i, 1)}});
+        rows.append(
+            Savers::LcfRowMaps{i, refs[i]->isUsed(), {analyzer->lcfRefMap(i, 0), analyzer->lcfRefMap(i, 1)}});
     return rows;
 }
 
@@ -133,8 +134,8 @@ bool Body::saveDataAsTiff(QString fname, int ext)
     if (!named(fname, "saveDataAsTiff"))
         return false;
     return saveDataAsTiff(Savers::numberedName(fname, ext, QStringLiteral("tif")), shownResultMap(),
-                   saveDataCfg->TiffAsAnalyzed->isChecked(), saveDataCfg->TiffFixedScale->isChecked(),
-                   saveDataCfg->saveTiffScaleMin(), saveDataCfg->saveTiffScaleMax());
+                          saveDataCfg->TiffAsAnalyzed->isChecked(), saveDataCfg->TiffFixedScale->isChecked(),
+                          saveDataCfg->saveTiffScaleMin(), saveDataCfg->saveTiffScaleMax());
 }
 
 bool Body::saveDataAsTiff(QString fname, Analyzed2DRes *a2dr, bool asAnalyzed, bool isFixedScale, double min,
@@ -172,7 +173,8 @@ bool Body::saveImageWNum(QString fname, QString num)
         return false;
     // The tag may come from a batch or a network peer: it names a file, never a folder.
     if (!Savers::isSafeTag(num)) {
-        qDebug() << "saveImageWNum : tag" << num << "refused, it may not hold '/', '\\', '..' or control characters";
+        qDebug() << "saveImageWNum : tag" << num
+                 << "refused, it may not hold '/', '\\', '..' or control characters";
         return false;
     }
     return saveImage(addFileNameTag(fname, num, true));

@@ -78,9 +78,9 @@ void ImgProc::edgeDetect()
 
 void ImgProc::newBinThV()
 {
-    const double th = ImageAlign::thresholdOfSlider(BinThVSlider->sliderPosition(),
-                                                    NumberText::doubleOf(MinEdgeV->text()),
-                                                    NumberText::doubleOf(MaxEdgeV->text()));
+    const double th =
+        ImageAlign::thresholdOfSlider(BinThVSlider->sliderPosition(), NumberText::doubleOf(MinEdgeV->text()),
+                                      NumberText::doubleOf(MaxEdgeV->text()));
     BinThV->setText(numberText(th));
     binarize();
     drawOnImage();
@@ -88,10 +88,9 @@ void ImgProc::newBinThV()
 
 void ImgProc::setBinThV()
 {
-    BinThVSlider->setValue(
-        ImageAlign::sliderOfThreshold(NumberText::doubleOf(BinThV->text()),
-                                      NumberText::doubleOf(MinEdgeV->text()),
-                                      NumberText::doubleOf(MaxEdgeV->text())));
+    BinThVSlider->setValue(ImageAlign::sliderOfThreshold(NumberText::doubleOf(BinThV->text()),
+                                                         NumberText::doubleOf(MinEdgeV->text()),
+                                                         NumberText::doubleOf(MaxEdgeV->text())));
     binarize();
     drawOnImage();
 }

@@ -29,11 +29,26 @@ EOFSetup::~EOFSetup()
     delete refFileDialog;
 }
 
-double EOFSetup::start() const { return NumberText::finiteOf(Start->text()); }
-double EOFSetup::delta() const { return NumberText::finiteOf(Delta->text()); }
-double EOFSetup::end() const { return NumberText::finiteOf(End->text()); }
-double EOFSetup::nameFactor() const { return NumberText::finiteOf(Factor->text()); }
-int EOFSetup::numOfPoints() const { return NumberText::intOf(NumOfPoints->text()); }
+double EOFSetup::start() const
+{
+    return NumberText::finiteOf(Start->text());
+}
+double EOFSetup::delta() const
+{
+    return NumberText::finiteOf(Delta->text());
+}
+double EOFSetup::end() const
+{
+    return NumberText::finiteOf(End->text());
+}
+double EOFSetup::nameFactor() const
+{
+    return NumberText::finiteOf(Factor->text());
+}
+int EOFSetup::numOfPoints() const
+{
+    return NumberText::intOf(NumOfPoints->text());
+}
 
 double EOFSetup::energyOfFile(const QString &name, int i, int total) const
 {
@@ -134,7 +149,7 @@ void EOFSetup::newPattern()
 {
     const QString pattern = Pattern->text();
     Factor->setText(pattern.toUpper().contains(QLatin1String("KEV")) ? QStringLiteral("1000")
-                                                                       : QStringLiteral("1"));
+                                                                     : QStringLiteral("1"));
     const int idx = PatternList->findText(pattern, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (idx >= 0)
         PatternList->setCurrentIndex(idx); // already current: no signal, so the echo stops here

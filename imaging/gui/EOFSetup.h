@@ -8,9 +8,10 @@ class _FileDialog;
 
 // Window that decides the energy of every image file of one stack, by file number, by a
 // number in the file name, or by a reference list of monochromator angles.
-class EOFSetup : public QFrame, public Ui_EngOfFilesSetup {
+class EOFSetup : public QFrame, public Ui_EngOfFilesSetup
+{
     Q_OBJECT
-public:
+  public:
     explicit EOFSetup(QWidget *parent = nullptr);
     ~EOFSetup() override;
 
@@ -28,7 +29,7 @@ public:
     const QVector<double> &referenceEnergies() const { return refEnergies; }
     _FileDialog *referenceDialog() const { return refFileDialog; }
 
-public slots:
+  public slots:
     void setEngByNameFactor(double x);
     void setEngCalcStart(double x);
     void setEngCalcDelta(double x);
@@ -37,7 +38,7 @@ public slots:
     void setEngByRef(const QString &name);
     void addPattern(const QString &pattern);
 
-private slots:
+  private slots:
     void newStart();
     void newDelta();
     void newEnd();
@@ -46,7 +47,7 @@ private slots:
     void newPatternSelected(const QString &pattern);
     void refFileSelected(const QString &fname);
 
-private:
+  private:
     Units units;
     QVector<double> refEnergies;
     _FileDialog *refFileDialog;

@@ -6,17 +6,18 @@ class QFileDialog;
 
 // Keeps several file dialogs in one folder: when the user moves in one, the others follow.
 // The dialogs are not owned; they belong to the group's owner and outlive the group.
-class FDGroup : public QObject {
+class FDGroup : public QObject
+{
     Q_OBJECT
-public:
+  public:
     explicit FDGroup(QObject *parent = nullptr);
     void add(QFileDialog *dialog);
 
-private slots:
+  private slots:
     void currentChanged(const QString &path);
     void directoryEntered(const QString &folder);
 
-private:
+  private:
     void follow(const QString &target);
 
     QList<QFileDialog *> dialogs;

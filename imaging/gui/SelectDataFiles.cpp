@@ -24,7 +24,8 @@ SelectDataFiles::SelectDataFiles(QWidget *parent)
     connect(EngOfFilesSetup, &QPushButton::clicked, eofSetup, &QWidget::show);
     connect(AdditionalSetup, &QPushButton::clicked, &addSetup, &QWidget::show);
     connect(&addSetup, &SelectDataFilesAdditionalSetup::setDarkArea, this, &SelectDataFiles::setDarkArea);
-    connect(&addSetup, &SelectDataFilesAdditionalSetup::updateDarkArea, this, &SelectDataFiles::updateDarkArea);
+    connect(&addSetup, &SelectDataFilesAdditionalSetup::updateDarkArea, this,
+            &SelectDataFiles::updateDarkArea);
     connect(&addSetup, &SelectDataFilesAdditionalSetup::clearDarkArea, this, &SelectDataFiles::clearDarkArea);
 }
 
@@ -106,18 +107,54 @@ void SelectDataFiles::select(int idx)
         Selected->setCurrentIndex(idx);
 }
 
-void SelectDataFiles::setSkip(int skip) { Skip->setText(QString::number(skip, 10)); }
-void SelectDataFiles::setCutF(int cutF) { CutFirst->setText(QString::number(cutF, 10)); }
-void SelectDataFiles::setCutL(int cutL) { CutLast->setText(QString::number(cutL, 10)); }
-void SelectDataFiles::setShowLatest(bool f) { addSetup.ShowLatest->setChecked(f); }
-void SelectDataFiles::setEngByName(bool f) { eofSetup->FromFileName->setChecked(f); }
-void SelectDataFiles::setEngByCalc(bool f) { eofSetup->FromFileNum->setChecked(f); }
-void SelectDataFiles::setEngCalcStart(double start) { eofSetup->setEngCalcStart(start); }
-void SelectDataFiles::setEngCalcDelta(double delta) { eofSetup->setEngCalcDelta(delta); }
-void SelectDataFiles::setEngCalcEnd(double start) { eofSetup->setEngCalcEnd(start); }
-void SelectDataFiles::setEngCalcNum(int delta) { eofSetup->setEngCalcNum(delta); }
-void SelectDataFiles::setEvenInEng(bool f) { eofSetup->EvenInEnergy->setChecked(f); }
-void SelectDataFiles::setEvenInDeg(bool f) { eofSetup->EvenInAngle->setChecked(f); }
+void SelectDataFiles::setSkip(int skip)
+{
+    Skip->setText(QString::number(skip, 10));
+}
+void SelectDataFiles::setCutF(int cutF)
+{
+    CutFirst->setText(QString::number(cutF, 10));
+}
+void SelectDataFiles::setCutL(int cutL)
+{
+    CutLast->setText(QString::number(cutL, 10));
+}
+void SelectDataFiles::setShowLatest(bool f)
+{
+    addSetup.ShowLatest->setChecked(f);
+}
+void SelectDataFiles::setEngByName(bool f)
+{
+    eofSetup->FromFileName->setChecked(f);
+}
+void SelectDataFiles::setEngByCalc(bool f)
+{
+    eofSetup->FromFileNum->setChecked(f);
+}
+void SelectDataFiles::setEngCalcStart(double start)
+{
+    eofSetup->setEngCalcStart(start);
+}
+void SelectDataFiles::setEngCalcDelta(double delta)
+{
+    eofSetup->setEngCalcDelta(delta);
+}
+void SelectDataFiles::setEngCalcEnd(double start)
+{
+    eofSetup->setEngCalcEnd(start);
+}
+void SelectDataFiles::setEngCalcNum(int delta)
+{
+    eofSetup->setEngCalcNum(delta);
+}
+void SelectDataFiles::setEvenInEng(bool f)
+{
+    eofSetup->EvenInEnergy->setChecked(f);
+}
+void SelectDataFiles::setEvenInDeg(bool f)
+{
+    eofSetup->EvenInAngle->setChecked(f);
+}
 
 void SelectDataFiles::setDispUnit(int idx)
 {
@@ -125,8 +162,14 @@ void SelectDataFiles::setDispUnit(int idx)
         eofSetup->DisplayUnit->setCurrentIndex(idx);
 }
 
-void SelectDataFiles::setEngByNameRegExp(QString pattern) { eofSetup->Pattern->setText(pattern); }
-void SelectDataFiles::setEngByNameFactor(double factor) { eofSetup->setEngByNameFactor(factor); }
+void SelectDataFiles::setEngByNameRegExp(QString pattern)
+{
+    eofSetup->Pattern->setText(pattern);
+}
+void SelectDataFiles::setEngByNameFactor(double factor)
+{
+    eofSetup->setEngByNameFactor(factor);
+}
 
 void SelectDataFiles::setExpTimeMS(double ms, bool ok)
 {
@@ -135,8 +178,14 @@ void SelectDataFiles::setExpTimeMS(double ms, bool ok)
                               : QStringLiteral("background-color: rgb(255, 192, 192);"));
 }
 
-void SelectDataFiles::setEngByRef(QString fname) { eofSetup->setEngByRef(fname); }
-void SelectDataFiles::darkArea(QRectF darkArea) { addSetup.darkArea(darkArea); }
+void SelectDataFiles::setEngByRef(QString fname)
+{
+    eofSetup->setEngByRef(fname);
+}
+void SelectDataFiles::darkArea(QRectF darkArea)
+{
+    addSetup.darkArea(darkArea);
+}
 
 void SelectDataFiles::newImageSelected(int i)
 {

@@ -11,9 +11,10 @@ class SelectImgDialog;
 
 // One row through which the user picks the image files of a stack, sees them listed with
 // their energies, and sets skip, cuts, exposure time and the energy rule.
-class SelectDataFiles : public QFrame, public Ui_SelectDataFiles {
+class SelectDataFiles : public QFrame, public Ui_SelectDataFiles
+{
     Q_OBJECT
-public:
+  public:
     explicit SelectDataFiles(QWidget *parent = nullptr);
     ~SelectDataFiles() override;
 
@@ -32,7 +33,7 @@ public:
     SelectImgDialog *dialog;
     EOFSetup *eofSetup;
 
-signals:
+  signals:
     void filesSelected(QStringList files, bool newFile);
     void clear();
     void currentIndexChanged(int idx);
@@ -40,7 +41,7 @@ signals:
     void updateDarkArea();
     void clearDarkArea();
 
-public slots:
+  public slots:
     void clearFiles();
     void prev();
     void next();
@@ -64,7 +65,7 @@ public slots:
     void setEngByRef(QString fname);
     void darkArea(QRectF darkArea);
 
-private slots:
+  private slots:
     void newImageSelected(int i);
     void relayFilesSelected(const QStringList &files);
 };

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 // Integer part toward zero; a coordinate that is not finite shows as 0.
 int truncated(double v)
 {

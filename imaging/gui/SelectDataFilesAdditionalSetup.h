@@ -7,9 +7,10 @@
 
 // Less used settings of one stack: dark-area buttons and label, whether the view follows
 // the newest file, whether "Live" files are skipped, and the stack's bad-pixel list.
-class SelectDataFilesAdditionalSetup : public QFrame, public Ui_SelectDataFilesAdditionalSetup {
+class SelectDataFilesAdditionalSetup : public QFrame, public Ui_SelectDataFilesAdditionalSetup
+{
     Q_OBJECT
-public:
+  public:
     explicit SelectDataFilesAdditionalSetup(QWidget *parent = nullptr);
 
     _FileDialog dialog;
@@ -17,15 +18,15 @@ public:
     // carries a copy taken when the request is made.
     ErrPoints errPoints;
 
-signals:
+  signals:
     void setDarkArea();
     void updateDarkArea();
     void clearDarkArea();
 
-public slots:
+  public slots:
     void darkArea(const QRectF &area);
 
-private slots:
+  private slots:
     void errPsDefSelected(const QString &fname);
     void toggledUseErrPs(bool f);
 };

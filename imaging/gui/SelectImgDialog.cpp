@@ -6,5 +6,6 @@ SelectImgDialog::SelectImgDialog(bool single, const QString &caption, QWidget *p
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(single ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
-    setNameFilters({tr("VRKT Files, IMG Files, Tiff Files (*.dat *.img *.tif *.tiff)"), tr("Any Files (* *.*)")});
+    setNameFilters(
+        {tr("VRKT Files, IMG Files, Tiff Files (*.dat *.img *.tif *.tiff)"), tr("Any Files (* *.*)")});
 }

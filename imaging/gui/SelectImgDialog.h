@@ -2,8 +2,9 @@
 #include "imaging/gui/_FileDialog.h"
 
 // Picks detector image files: one, or several at once.
-class SelectImgDialog : public _FileDialog {
+class SelectImgDialog : public _FileDialog
+{
     Q_OBJECT
-public:
+  public:
     SelectImgDialog(bool single, const QString &caption = QString(), QWidget *parent = nullptr);
 };

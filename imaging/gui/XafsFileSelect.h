@@ -6,21 +6,22 @@ class _FileDialog;
 
 // One-line chooser of a spectrum file. It does not read the file: the owner reads it on
 // newFile and answers with fileNameValid, which tints the name field.
-class XafsFileSelect : public QFrame, public Ui_XafsFileSelect {
+class XafsFileSelect : public QFrame, public Ui_XafsFileSelect
+{
     Q_OBJECT
-public:
+  public:
     explicit XafsFileSelect(QWidget *parent = nullptr);
     ~XafsFileSelect() override;
 
     bool valid = false; // a name was given (not that the file could be read)
     _FileDialog *dialog;
 
-signals:
+  signals:
     void changedUse(bool f);
     void newFile(const QString &fname);
     void cleared();
 
-public slots:
+  public slots:
     void load(const QString &fname);
     void fileSelected(const QString &fname);
     void fileNameValid(bool f);

@@ -1,6 +1,6 @@
+#include "analysis/AnalyzeCond.h"
 #include <QtTest>
 #include <climits>
-#include "analysis/AnalyzeCond.h"
 
 using Points = QList<QPoint>;
 Q_DECLARE_METATYPE(Points)
@@ -18,22 +18,23 @@ static Points walk(AnalyzeCond c, QList<int> *rowStarts = nullptr)
     return pts;
 }
 
-class TestAnalyzeCond : public QObject {
+class TestAnalyzeCond : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void defaults()
     {
         AnalyzeCond c;
         QCOMPARE(c.xStep, 1);
         QCOMPARE(c.yStep, 1);
         QVERIFY(c.newRow);
-        QCOMPARE(c.rect, QRect(0, 0, 0, 0));   // the null rectangle (0, 0, -1, -1)
+        QCOMPARE(c.rect, QRect(0, 0, 0, 0)); // the null rectangle (0, 0, -1, -1)
         QCOMPARE(c.rect.right(), -1);
         c.set(10, 10, 1, 1, QRectF(2, 3, 4, 5), 2, 2);
         c.reset();
         QCOMPARE(c.x1, 0);
         QCOMPARE(c.xStep, 1);
-        QCOMPARE(c.area, QRectF(2, 3, 4, 5));   // kept by reset
+        QCOMPARE(c.area, QRectF(2, 3, 4, 5)); // kept by reset
     }
 
     void scan_data()
@@ -43,19 +44,20 @@ private slots:
         QTest::addColumn<int>("yw");
         QTest::addColumn<int>("step");
         QTest::addColumn<Points>("expected");
-        QTest::newRow("3x2 blocks of 3") << QRectF(0, 0, 9, 6) << 1 << 1 << -1
-                                         << Points{{1, 1}, {4, 1}, {7, 1}, {1, 4}, {4, 4}, {7, 4}};
-        QTest::newRow("single pixels") << QRectF(5, 6, 2, 2) << 0 << 0 << -1
-                                       << Points{{5, 6}, {6, 6}, {5, 7}, {6, 7}};
-        QTest::newRow("reversed corners") << QRectF(9, 6, -9, -6) << 1 << 1 << -1
-                                          << Points{{1, 1}, {4, 1}, {7, 1}, {1, 4}, {4, 4}, {7, 4}};
-        QTest::newRow("narrower than a block") << QRectF(0, 0, 2, 8) << 2 << 2 << -1
-                                               << Points{{2, 2}, {2, 7}};
+        QTest::newRow("3x2 blocks of 3")
+            << QRectF(0, 0, 9, 6) << 1 << 1 << -1 << Points{{1, 1}, {4, 1}, {7, 1}, {1, 4}, {4, 4}, {7, 4}};
+        QTest::newRow("single pixels")
+            << QRectF(5, 6, 2, 2) << 0 << 0 << -1 << Points{{5, 6}, {6, 6}, {5, 7}, {6, 7}};
+        QTest::newRow("reversed corners")
+            << QRectF(9, 6, -9, -6) << 1 << 1 << -1 << Points{{1, 1}, {4, 1}, {7, 1}, {1, 4}, {4, 4}, {7, 4}};
+        QTest::newRow("narrower than a block")
+            << QRectF(0, 0, 2, 8) << 2 << 2 << -1 << Points{{2, 2}, {2, 7}};
         QTest::newRow("empty area") << QRectF(3, 4, 0, 0) << 1 << 2 << -1 << Points{{4, 6}};
         QTest::newRow("explicit step") << QRectF(0, 0, 5, 1) << 0 << 0 << 2 << Points{{0, 0}, {2, 0}, {4, 0}};
-        QTest::newRow("negative half size ends") << QRectF(0, 0, 3, 1) << -2 << 0 << -1
-                                                 << Points{{0, 0}, {1, 0}, {2, 0}};
-        QTest::newRow("zero step ends") << QRectF(0, 0, 3, 1) << 0 << 0 << 0 << Points{{0, 0}, {1, 0}, {2, 0}};
+        QTest::newRow("negative half size ends")
+            << QRectF(0, 0, 3, 1) << -2 << 0 << -1 << Points{{0, 0}, {1, 0}, {2, 0}};
+        QTest::newRow("zero step ends")
+            << QRectF(0, 0, 3, 1) << 0 << 0 << 0 << Points{{0, 0}, {1, 0}, {2, 0}};
     }
     void scan()
     {
@@ -96,7 +98,7 @@ private slots:
         AnalyzeCond c;
         c.set(50, 50, 0, 0, QRectF(2.7, 3.2, 10.9, 4.5), -1, -1);
         QCOMPARE(c.rect, QRect(QPoint(2, 3), QPoint(11, 6)));
-        QCOMPARE(c.x1, 13);   // trunc(2.7 + 10.9)
+        QCOMPARE(c.x1, 13); // trunc(2.7 + 10.9)
     }
 
     // Areas beyond the int range are held at its limits; the rows end there instead of wrapping.
@@ -106,10 +108,11 @@ private slots:
         QTest::addColumn<QRect>("rect");
         QTest::addColumn<int>("x1");
         QTest::newRow("select_region -2e9 -2e9 2e9 2e9")
-            << QRectF(-2e9, -2e9, 4e9, 4e9) << QRect(QPoint(-2000000000, -2000000000), QPoint(1999999999, 1999999999))
-            << 2000000000;
+            << QRectF(-2e9, -2e9, 4e9, 4e9)
+            << QRect(QPoint(-2000000000, -2000000000), QPoint(1999999999, 1999999999)) << 2000000000;
         QTest::newRow("beyond the int range")
-            << QRectF(-1e30, -1e30, 2e30, 2e30) << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX)) << INT_MAX;
+            << QRectF(-1e30, -1e30, 2e30, 2e30) << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))
+            << INT_MAX;
         QTest::newRow("not a number") << QRectF(qQNaN(), 0, 2, 1) << QRect(QPoint(0, 0), QPoint(-1, 0)) << 0;
     }
     void areaAtIntLimits()
@@ -126,19 +129,19 @@ private slots:
             ++points;
         QVERIFY(points < 100);
         QVector<double> a(54, 0);
-        c.fillBlock(a.data(), 1);   // far outside the image: nothing written
+        c.fillBlock(a.data(), 1); // far outside the image: nothing written
     }
 
     void fillBlockClips()
     {
         AnalyzeCond c;
-        c.set(4, 3, 1, 1, QRectF(0, 0, 4, 3), -1, -1);   // first point (1, 1)
+        c.set(4, 3, 1, 1, QRectF(0, 0, 4, 3), -1, -1); // first point (1, 1)
         c.x = 0;
         c.y = 2;
         QVector<double> a(12, 0);
         c.fillBlock(a.data(), 5);
         QCOMPARE(a, (QVector<double>{0, 0, 0, 0, 5, 5, 0, 0, 5, 5, 0, 0}));
-        c.fillBlock(nullptr, 1);   // no array: nothing
+        c.fillBlock(nullptr, 1); // no array: nothing
     }
 };
 

@@ -1,6 +1,6 @@
-#include <QtTest>
 #include "analysis/Analyzed2DRes.h"
 #include "core/ColorWindow.h"
+#include <QtTest>
 #include <cmath>
 #include <memory>
 
@@ -9,7 +9,8 @@ using Values = QList<double>;
 Q_DECLARE_METATYPE(Words)
 Q_DECLARE_METATYPE(Values)
 
-namespace {
+namespace
+{
 // A map over a w x h grid of single-pixel points holding the given values in row order.
 void fill(Analyzed2DRes &m, int w, int h, const Values &v)
 {
@@ -29,11 +30,12 @@ QString readAll(const QString &path)
     f.open(QIODevice::ReadOnly | QIODevice::Text);
     return QString::fromUtf8(f.readAll());
 }
-}
+} // namespace
 
-class TestAnalyzed2DRes : public QObject {
+class TestAnalyzed2DRes : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init() { publishColorWindow(ColorWindow()); }
 
     void freshMapIsEmpty()
@@ -47,7 +49,7 @@ private slots:
         QCOMPARE(m.deglitchFactor, 2.0);
         QCOMPARE(m.format, int(QImage::Format_Grayscale8));
         QVERIFY(m.tiffDataForSave(false, 0, 0, false).empty());
-        m.genImg();   // nothing to render: no image, nothing read
+        m.genImg(); // nothing to render: no image, nothing read
         QVERIFY(!m.imageMade && !m.img());
     }
 
@@ -57,13 +59,13 @@ private slots:
         AnalyzeCond c;
         c.set(5, 4, 1, 1, QRectF(0, 0, 5, 4), -1, -1);
         m.setAnalyzeCond(c);
-        m.setData(0, 0, -1, 1, 2.0);   // negative half size counts as its size
+        m.setData(0, 0, -1, 1, 2.0); // negative half size counts as its size
         m.setData(4, 3, 1, 1, 7.0);
-        m.setData(2, 2, 0, 0, 7.0);    // a tie keeps the earlier maximum
+        m.setData(2, 2, 0, 0, 7.0); // a tie keeps the earlier maximum
         m.setData(2, 1, 0, 0, 2.0);
-        const Values expected{2, 2, 0, 0, 0,  //
-                              2, 2, 2, 0, 0,  //
-                              0, 0, 7, 7, 7,  //
+        const Values expected{2, 2, 0, 0, 0, //
+                              2, 2, 2, 0, 0, //
+                              0, 0, 7, 7, 7, //
                               0, 0, 0, 7, 7};
         QCOMPARE(Values(m.values.get(), m.values.get() + 20), expected);
         QCOMPARE(m.min, 2.0);
@@ -89,14 +91,14 @@ private slots:
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x)
                 m.setData(x, y, 0, 0, 2.0 * x * x + 3.0 * y * y - x * y + 4.0 * x - 5.0 * y + 6);
-        QCOMPARE(m.surfaceFit.c5, 0.0);   // not solved before rendering
+        QCOMPARE(m.surfaceFit.c5, 0.0); // not solved before rendering
         m.genImg();
         const double expected[6] = {2, 3, -1, 4, -5, 6};
         const double got[6] = {m.surfaceFit.c0, m.surfaceFit.c1, m.surfaceFit.c2,
                                m.surfaceFit.c3, m.surfaceFit.c4, m.surfaceFit.c5};
         for (int i = 0; i < 6; ++i)
             QVERIFY2(qAbs(got[i] - expected[i]) < 1e-9, qPrintable(QString("c%1 = %2").arg(i).arg(got[i])));
-        m.setAnalyzeCond(c);   // a new grid starts a new fit
+        m.setAnalyzeCond(c); // a new grid starts a new fit
         QCOMPARE(m.surfaceFit.n, 0.0);
     }
 
@@ -111,7 +113,7 @@ private slots:
         // fraction v / 8, grey entry trunc(f * 256) clamped to 255
         const uchar expected[8] = {0, 32, 64, 0, 96, 128, 255, 0};
         QCOMPARE(QByteArray((const char *)m.imageBuffer.get(), 8), QByteArray((const char *)expected, 8));
-        QCOMPARE(m.img()->bits(), m.imageBuffer.get());   // a view, no copy
+        QCOMPARE(m.img()->bits(), m.imageBuffer.get()); // a view, no copy
     }
 
     void renderThroughPublishedCursors()
@@ -168,7 +170,7 @@ private slots:
     {
         Analyzed2DRes m;
         fill(m, 3, 1, {4, 5, 6});
-        m.setScale(5, 5);   // constant fixed range: at or below -> first entry, above -> last
+        m.setScale(5, 5); // constant fixed range: at or below -> first entry, above -> last
         QVERIFY(m.fixedScale == false);
         m.setFixedScale(true);
         QCOMPARE(QByteArray((const char *)m.imageBuffer.get(), 3), QByteArray("\x00\x00\xff", 3));
@@ -176,7 +178,7 @@ private slots:
         m.renderRange(lo, hi);
         QCOMPARE(lo, 5.0);
         m.setFixedScale(false);
-        m.selectProcImg(true);   // processed bounds 0 .. 1, processed all 0
+        m.selectProcImg(true); // processed bounds 0 .. 1, processed all 0
         m.renderRange(lo, hi);
         QCOMPARE(hi, 1.0);
         QCOMPARE(QByteArray((const char *)m.imageBuffer.get(), 3), QByteArray("\x00\x00\x00", 3));
@@ -208,8 +210,10 @@ private slots:
         QTest::addColumn<double>("lo");
         QTest::addColumn<double>("hi");
         QTest::addColumn<Words>("expected");
-        QTest::newRow("own range") << Values{0, 1, 2, 4} << false << 0.0 << 0.0 << Words{0, 16383, 32767, 65535};
-        QTest::newRow("fixed clamps") << Values{0, 1, 2, 4} << true << 1.0 << 2.0 << Words{0, 0, 65535, 65535};
+        QTest::newRow("own range") << Values{0, 1, 2, 4} << false << 0.0 << 0.0
+                                   << Words{0, 16383, 32767, 65535};
+        QTest::newRow("fixed clamps")
+            << Values{0, 1, 2, 4} << true << 1.0 << 2.0 << Words{0, 0, 65535, 65535};
         QTest::newRow("constant map") << Values{3, 3, 3, 3} << false << 0.0 << 0.0 << Words{0, 0, 0, 0};
         QTest::newRow("constant fixed") << Values{0, 1, 2, 4} << true << 2.0 << 2.0 << Words{0, 0, 0, 0};
         QTest::newRow("no point set") << Values{} << false << 0.0 << 0.0 << Words{0, 0, 0, 0};
@@ -274,7 +278,7 @@ private slots:
         QCOMPARE(processedOf(m), expected);
         QCOMPARE(m.procMin, 0.0);
         QCOMPARE(m.procMax, 2.0);
-        QVERIFY(!m.imageMade);   // not shown: not rendered
+        QVERIFY(!m.imageMade); // not shown: not rendered
         m.showProcessed = true;
         m.deglitch();
         QVERIFY(m.imageMade);
@@ -287,7 +291,7 @@ private slots:
         Analyzed2DRes m;
         Values v(25, 0.0);
         v[12] = 5;
-        v[0] = 10;   // puts max at 10 so that 5 lies in the middle
+        v[0] = 10; // puts max at 10 so that 5 lies in the middle
         fill(m, 5, 5, v);
         m.setDeglitchConds(2.0, 0.1);
         m.deglitch();
@@ -298,8 +302,8 @@ private slots:
     {
         QTest::addColumn<Values>("values");
         QTest::addColumn<Values>("expected");
-        QTest::newRow("spike to neighbour mean") << Values{1, 1, 1, 1, 100, 3, 1, 1, 1}
-                                                 << Values{1, 1, 1, 1, 1.25, 3, 1, 1, 1};
+        QTest::newRow("spike to neighbour mean")
+            << Values{1, 1, 1, 1, 100, 3, 1, 1, 1} << Values{1, 1, 1, 1, 1.25, 3, 1, 1, 1};
         QTest::newRow("nothing below limit: mean 0") << Values{100, 100, 100, 100} << Values{0, 0, 0, 0};
     }
     void deglitch2()
@@ -322,12 +326,12 @@ private slots:
         fill(src, 3, 1, {1, 2, 3});
         src.setNo(4);
         Analyzed2DRes dst("dst");
-        dst.copyFrom(&src);   // never rendered: grid and settings, no arrays
+        dst.copyFrom(&src); // never rendered: grid and settings, no arrays
         QCOMPARE(dst.name, QString("src"));
         QCOMPARE(dst.no, 4);
         QCOMPARE(dst.cond.w, 3);
         QVERIFY(!dst.values && !dst.image);
-        dst.genImg();   // must not read absent arrays
+        dst.genImg(); // must not read absent arrays
         QVERIFY(dst.tiffDataForSave(false, 0, 0, true).empty());
         src.genImg();
         dst.copyFrom(&src);

@@ -200,8 +200,9 @@ class TestAnalyzerWorker : public QObject
         std::reverse(lines.begin(), lines.end());
         QVERIFY(TestSupport::writeTextFile(dir.filePath("down.dat"), lines.join('\n').toUtf8() + '\n'));
         a.selectedNewDEdgeCWFile(dir.filePath("cw.dat"));
-        QTest::ignoreMessage(QtDebugMsg,
-                             QRegularExpression("^dEdge comparison file .*down.dat not used: energies not strictly"));
+        QTest::ignoreMessage(
+            QtDebugMsg,
+            QRegularExpression("^dEdge comparison file .*down.dat not used: energies not strictly"));
         a.selectedNewDEdgeCWFile(dir.filePath("down.dat"));
         QCOMPARE(a.dEdgeReference().size(), 0);
         a.selectedNewDEdgeCWFile(dir.filePath("cw.dat"));

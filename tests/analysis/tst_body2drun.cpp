@@ -145,10 +145,10 @@ class TestBody2DRun : public QObject
     // selected again.
     void cursorEqualsMap_data()
     {
-        QTest::addColumn<QString>("mode"); // "ratio", "step", "file after step", "ra"
-        QTest::addColumn<double>("value"); // mid ratio, or residual-absorption factor
+        QTest::addColumn<QString>("mode");           // "ratio", "step", "file after step", "ra"
+        QTest::addColumn<double>("value");           // mid ratio, or residual-absorption factor
         QTest::addColumn<QList<double>>("expected"); // dEdge of the six points; empty: not checked
-        QTest::addColumn<double>("at44"); // map at (4, 4), ratio rows: the crossing at that ratio
+        QTest::addColumn<double>("at44");            // map at (4, 4), ratio rows: the crossing at that ratio
         const QList<double> fromStep{-10, 0, 10, 10, 20, 30};
         QTest::newRow("mid ratio 0.1") << "ratio" << 0.1 << QList<double>{} << 1.684;
         QTest::newRow("mid ratio 0.5") << "ratio" << 0.5 << QList<double>{} << 4.989;
@@ -238,8 +238,8 @@ class TestBody2DRun : public QObject
             // The ratio takes effect: the map is the edge crossing at that ratio.
             DEdgeParams p;
             p.midRatio = value;
-            const XafsSpectrum xs(b.xafsSpectrumAt(4, 4, 1, 1), "c", b.calibrationPanel()->targetBackgroundKind(),
-                                  0, b.currentSuggestElm());
+            const XafsSpectrum xs(b.xafsSpectrumAt(4, 4, 1, 1), "c",
+                                  b.calibrationPanel()->targetBackgroundKind(), 0, b.currentSuggestElm());
             QCOMPARE(mapAt(a->mapDEdge, 4, 4), edgeShift(xs, b.currentSuggestElm(), p, XafsSpectrum()));
             QVERIFY2(std::abs(mapAt(a->mapDEdge, 4, 4) - at44) < 1e-3,
                      qPrintable(QString::number(mapAt(a->mapDEdge, 4, 4))));
@@ -398,8 +398,10 @@ class TestBody2DRun : public QObject
     void areaClippedToImage_data()
     {
         QTest::addColumn<QRect>("corners");
-        QTest::newRow("a million pixels around") << QRect(QPoint(-1000000, -1000000), QPoint(2000000, 2000000));
-        QTest::newRow("at the int limits") << QRect(QPoint(-2000000000, -2000000000), QPoint(2000000000, 2000000000));
+        QTest::newRow("a million pixels around")
+            << QRect(QPoint(-1000000, -1000000), QPoint(2000000, 2000000));
+        QTest::newRow("at the int limits")
+            << QRect(QPoint(-2000000000, -2000000000), QPoint(2000000000, 2000000000));
     }
     void areaClippedToImage()
     {

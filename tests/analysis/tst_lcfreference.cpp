@@ -107,7 +107,8 @@ class TestLCFReference : public QObject
         std::reverse(reversed.begin(), reversed.end());
         QList<int> repeated = all;
         repeated[100] = 99;
-        QTest::newRow("decreasing energies") << linesOf(stepSpectrum(), reversed) << "not strictly increasing";
+        QTest::newRow("decreasing energies")
+            << linesOf(stepSpectrum(), reversed) << "not strictly increasing";
         QTest::newRow("one energy twice") << linesOf(stepSpectrum(), repeated) << "not strictly increasing";
         QTest::newRow("one point") << linesOf(stepSpectrum(), {90}) << "1 points";
         QTest::newRow("two points") << linesOf(stepSpectrum(), {80, 100}) << "2 points";
@@ -120,8 +121,8 @@ class TestLCFReference : public QObject
         QVERIFY(TestSupport::writeTextFile(bad, text));
         LCFReference r;
         QTest::ignoreMessage(QtDebugMsg,
-                             QRegularExpression("^LCF reference " + QRegularExpression::escape(bad) + " not used: .*" +
-                                                reason));
+                             QRegularExpression("^LCF reference " + QRegularExpression::escape(bad) +
+                                                " not used: .*" + reason));
         r.XFS->load(bad);
         QVERIFY(r.XFS->Use->isChecked());
         QVERIFY(!r.isUsed());
@@ -151,8 +152,8 @@ class TestLCFReference : public QObject
                 std::fill(row, row + w, quint16(std::lround(40000 * std::exp(-mu))));
                 t->rows.append(row);
             }
-            QMetaObject::invokeMethod(&b, "loadedI1", Qt::DirectConnection, Q_ARG(TiffData *, t), Q_ARG(int, k),
-                                      Q_ARG(int, 121), Q_ARG(int, 0));
+            QMetaObject::invokeMethod(&b, "loadedI1", Qt::DirectConnection, Q_ARG(TiffData *, t),
+                                      Q_ARG(int, k), Q_ARG(int, 121), Q_ARG(int, 0));
             t->energy = e;
         }
         b.dispA->areaSelected = true;
@@ -166,8 +167,9 @@ class TestLCFReference : public QObject
         b.SuggestingEeV->setText("8980");
         a->Sel2DA->setChecked(true);
         a->Sel2DAMLCFA->setChecked(true);
-        for (QAbstractButton *o : {static_cast<QAbstractButton *>(a->Sel2DADEdgeA), static_cast<QAbstractButton *>(a->Sel2DAElemA),
-                                   static_cast<QAbstractButton *>(a->Sel2DARAA), static_cast<QAbstractButton *>(a->Sel2DAFVA)})
+        for (QAbstractButton *o :
+             {static_cast<QAbstractButton *>(a->Sel2DADEdgeA), static_cast<QAbstractButton *>(a->Sel2DAElemA),
+              static_cast<QAbstractButton *>(a->Sel2DARAA), static_cast<QAbstractButton *>(a->Sel2DAFVA)})
             o->setChecked(false);
         a->setLCFRange(8940, 9030);
 

@@ -17,7 +17,8 @@ struct Stack {
     Stack()
     {
         for (int k = 0; k < Frames; ++k) {
-            TiffData *t = TiffFixtures::u16Frame(W, H, {quint16(30000 - 1000 * k), quint16(29000 - 1000 * k)});
+            TiffData *t =
+                TiffFixtures::u16Frame(W, H, {quint16(30000 - 1000 * k), quint16(29000 - 1000 * k)});
             t->energy = 8950 + 10 * k;
             frames.append(t);
         }

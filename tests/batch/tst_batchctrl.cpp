@@ -1,4 +1,3 @@
-#include <QtTest>
 #include "batch/BatchCmds.h"
 #include "batch/BatchDispatcher.h"
 #include "batch/gui/BatchCtrl.h"
@@ -8,16 +7,18 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QtTest>
 
 // Answers the dispatcher's commands as the main window's executor does.
-class Executor : public QObject {
+class Executor : public QObject
+{
     Q_OBJECT
-public:
+  public:
     bool autoReply = true;
     QStringList words;
-signals:
+  signals:
     void finishBatchExec(int id);
-public slots:
+  public slots:
     void execCmdSlot(CmdLine cmd, bool inRem)
     {
         words << cmd.word;
@@ -27,7 +28,8 @@ public slots:
     void reply() { emit finishBatchExec(0); }
 };
 
-class TestBatchCtrl : public QObject {
+class TestBatchCtrl : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -56,7 +58,7 @@ class TestBatchCtrl : public QObject {
         return nullptr;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
@@ -77,9 +79,9 @@ private slots:
         QCOMPARE(tabs->tabText(0), QStringLiteral("Batch Cmds"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Progress Log"));
         QVERIFY(editor(w) && logView(w));
-        const QList<QPair<const char *, const char *>> buttons{
-            {"Load", "Load"}, {"Save", "Save"}, {"Clear", "Clear"},
-            {"ClearLog", "Clear Log"}, {"Exec", "Exec."}, {"Stop", "Stop"}};
+        const QList<QPair<const char *, const char *>> buttons{{"Load", "Load"},   {"Save", "Save"},
+                                                               {"Clear", "Clear"}, {"ClearLog", "Clear Log"},
+                                                               {"Exec", "Exec."},  {"Stop", "Stop"}};
         for (const auto &b : buttons) {
             auto *p = w.findChild<QPushButton *>(QLatin1String(b.first));
             QVERIFY2(p, b.first);
@@ -123,15 +125,13 @@ private slots:
         QFileDialog *open = shownDialog(QFileDialog::AcceptOpen);
         QVERIFY(open);
         QCOMPARE(QDir(open->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
-        QCOMPARE(open->nameFilters(),
-                 (QStringList{"Batch File (*.bat)", "Any Files (* *.*)"}));
+        QCOMPARE(open->nameFilters(), (QStringList{"Batch File (*.bat)", "Any Files (* *.*)"}));
         emit open->fileSelected(file);
         QCOMPARE(editor(w)->toPlainText(), QStringLiteral("seek_image 1\nseek_image 2\n"));
 
         QSignalSpy spy(&w, &BatchCtrl::doDispatchCmds);
         click(w, "Exec");
-        QCOMPARE(spy.at(0).at(0).toStringList(),
-                 (QStringList{"seek_image 1", "seek_image 2", "", ":end"}));
+        QCOMPARE(spy.at(0).at(0).toStringList(), (QStringList{"seek_image 1", "seek_image 2", "", ":end"}));
 
         // A file that cannot be read leaves the editor as it was.
         w.setBatchFile(dir.filePath(QStringLiteral("missing.bat")));
@@ -172,8 +172,7 @@ private slots:
         w.Log(QStringLiteral("end"));
         QCOMPARE(log->toPlainText(), QStringLiteral(">echo doneseek_image : 1\nend"));
         w.showCmdErr(CmdLine(QStringLiteral("analyzer_select_main_mode_sumUp  1 # x")));
-        QVERIFY(log->toPlainText().endsWith(
-            QStringLiteral("endErr: analyzer_select_main_mode_sumUp 1 \n")));
+        QVERIFY(log->toPlainText().endsWith(QStringLiteral("endErr: analyzer_select_main_mode_sumUp 1 \n")));
 
         editor(w)->setPlainText(QStringLiteral("abc"));
         click(w, "Clear");
@@ -212,7 +211,7 @@ private slots:
         editor(w)->setPlainText(QStringLiteral("seek_image 1\nseek_image 2"));
         click(w, "Exec");
         QTRY_COMPARE(ex.words.size(), 1);
-        click(w, "Stop");   // queued ahead of the completion below
+        click(w, "Stop"); // queued ahead of the completion below
         ex.reply();
         QTest::qWait(100);
         QCOMPARE(ex.words.size(), 1);

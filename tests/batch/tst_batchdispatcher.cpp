@@ -1,14 +1,15 @@
-#include <QtTest>
 #include "batch/BatchCmds.h"
 #include "batch/BatchDispatcher.h"
 #include "core/Globals.h"
+#include <QtTest>
 #include <memory>
 
 // Stands in for the main window's command executor: records every command and answers
 // with its completion, at once or when the test says so.
-class Executor : public QObject {
+class Executor : public QObject
+{
     Q_OBJECT
-public:
+  public:
     bool autoReply = true;
     QList<CmdLine> cmds;
     QList<bool> rems;
@@ -19,9 +20,9 @@ public:
             a << c.argsJoined();
         return a;
     }
-signals:
+  signals:
     void finishBatchExec(int id);
-public slots:
+  public slots:
     void execCmdSlot(CmdLine cmd, bool inRem)
     {
         cmds << cmd;
@@ -45,8 +46,7 @@ struct Rig {
     qsizetype logCount = 0;
     Rig()
     {
-        QObject::connect(&d, &BatchDispatcher::execCmdSig, &ex, &Executor::execCmdSlot,
-                         Qt::QueuedConnection);
+        QObject::connect(&d, &BatchDispatcher::execCmdSig, &ex, &Executor::execCmdSlot, Qt::QueuedConnection);
         QObject::connect(&ex, &Executor::finishBatchExec, &d, &BatchDispatcher::finishBatchExec,
                          Qt::QueuedConnection);
         QObject::connect(&d, &BatchDispatcher::Log, &d, [this](const QString &s) {
@@ -65,9 +65,10 @@ struct Rig {
     QString text() const { return log.join(QString()); }
 };
 
-class TestBatchDispatcher : public QObject {
+class TestBatchDispatcher : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase()
     {
         initBatchCmds();
@@ -81,7 +82,7 @@ private slots:
         QVERIFY(r.run({":end"}));
         QCOMPARE(r.text(), QStringLiteral("end"));
         QVERIFY(!r.d.isRunning());
-        QVERIFY(r.run({"# just a comment", ""}));   // lines run out: ends all the same
+        QVERIFY(r.run({"# just a comment", ""})); // lines run out: ends all the same
         QCOMPARE(r.text(), QStringLiteral("endend"));
         QVERIFY(r.ex.cmds.isEmpty());
     }
@@ -109,17 +110,13 @@ private slots:
         QTest::newRow("negative step up") << "1 5 -2" << QStringList{"1", "3", "5"};
         QTest::newRow("negative step down") << "5 1 -2" << QStringList{"5", "3", "1"};
         QTest::newRow("positive step down") << "5 1 2" << QStringList{"5", "3", "1"};
-        QTest::newRow("zero padded")
-            << "001 010"
-            << QStringList{"001", "002", "003", "004", "005", "006", "007", "008", "009", "010"};
+        QTest::newRow("zero padded") << "001 010" << QStringList{"001", "002", "003", "004", "005",
+                                                                 "006", "007", "008", "009", "010"};
         QTest::newRow("padding outgrown") << "08 12" << QStringList{"08", "09", "10", "11", "12"};
-        QTest::newRow("padded down past a digit")
-            << "0100 98" << QStringList{"0100", "0099", "0098"};
+        QTest::newRow("padded down past a digit") << "0100 98" << QStringList{"0100", "0099", "0098"};
         // The sign goes before the fill, so a padded count below zero reads back as a number.
-        QTest::newRow("padded down past zero")
-            << "002 -2" << QStringList{"002", "001", "000", "-01", "-02"};
-        QTest::newRow("near int max")
-            << "2147483646 2147483647 5" << QStringList{"2147483646"};
+        QTest::newRow("padded down past zero") << "002 -2" << QStringList{"002", "001", "000", "-01", "-02"};
+        QTest::newRow("near int max") << "2147483646 2147483647 5" << QStringList{"2147483646"};
     }
     void loopValues()
     {
@@ -133,8 +130,7 @@ private slots:
     void nestedLoops()
     {
         Rig r;
-        QVERIFY(r.run({":for a A 1 2", ":for b B 1 2", "seek_image A-B", ":next b", ":next a",
-                       ":end"}));
+        QVERIFY(r.run({":for a A 1 2", ":for b B 1 2", "seek_image A-B", ":next b", ":next a", ":end"}));
         QCOMPARE(r.ex.args(), (QStringList{"1-1", "1-2", "2-1", "2-2"}));
     }
 
@@ -142,16 +138,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("arg");
-        QTest::newRow("let") << QStringList{":let dir sample", "save_data $dir$/a.tif"}
-                             << "sample/a.tif";
-        QTest::newRow("data root") << QStringList{"save_data $DataRoot$/a.tif"}
-                                   << "/data/root/a.tif";
-        QTest::newRow("case counts") << QStringList{":let X 1", ":let x 2", "save_data $X$$x$"}
-                                     << "12";
-        QTest::newRow("every occurrence") << QStringList{":let v ab", "save_data $v$-$v$-$v$"}
-                                          << "ab-ab-ab";
-        QTest::newRow("self reference ends") << QStringList{":let a x$a$", "save_data $a$"}
-                                             << "x$a$";
+        QTest::newRow("let") << QStringList{":let dir sample", "save_data $dir$/a.tif"} << "sample/a.tif";
+        QTest::newRow("data root") << QStringList{"save_data $DataRoot$/a.tif"} << "/data/root/a.tif";
+        QTest::newRow("case counts") << QStringList{":let X 1", ":let x 2", "save_data $X$$x$"} << "12";
+        QTest::newRow("every occurrence") << QStringList{":let v ab", "save_data $v$-$v$-$v$"} << "ab-ab-ab";
+        QTest::newRow("self reference ends") << QStringList{":let a x$a$", "save_data $a$"} << "x$a$";
         QTest::newRow("earlier variable stays")
             << QStringList{":let a 1", ":let b $a$", "save_data $b$"} << "$a$";
         QTest::newRow("later variable expands")
@@ -186,13 +177,12 @@ private slots:
     void echoAndContinuation()
     {
         Rig r;
-        QVERIFY(r.run({":echo done", "load_I1_files NEW a.tif \\", "b.tif", "seek_image 1\\",
-                       "2", ":end"}));
+        QVERIFY(r.run({":echo done", "load_I1_files NEW a.tif \\", "b.tif", "seek_image 1\\", "2", ":end"}));
         QCOMPARE(r.text(), QStringLiteral("echo doneload_I1_files : NEW a.tif b.tif\n"
                                           "seek_image : 12\nend"));
         // The executor keeps the line as written for its error messages.
         QCOMPARE(r.ex.cmds.first().simplified, QStringLiteral("load_I1_files NEW a.tif b.tif"));
-        QVERIFY(r.run({"seek_image 7 \\"}));   // the last line continues into nothing
+        QVERIFY(r.run({"seek_image 7 \\"})); // the last line continues into nothing
         QCOMPARE(r.ex.args().last(), QStringLiteral("7"));
 
         // A continued ":for" repeats from the line after its last piece.
@@ -205,8 +195,8 @@ private slots:
     void commentBlock()
     {
         Rig r;
-        QVERIFY(r.run({":let i 5", ":rem_start", ":end", ":echo hidden", "seek_image $i$",
-                       "typo_word", ":rem_end", "seek_image $i$", ":end"}));
+        QVERIFY(r.run({":let i 5", ":rem_start", ":end", ":echo hidden", "seek_image $i$", "typo_word",
+                       ":rem_end", "seek_image $i$", ":end"}));
         QCOMPARE(r.text(), QStringLiteral("seek_image : 5\nend"));
         QCOMPARE(r.ex.rems, (QList<bool>{true, false}));
         QCOMPARE(r.ex.args(), (QStringList{"$i$", "5"}));
@@ -243,13 +233,13 @@ private slots:
     {
         Rig r;
         r.ex.autoReply = false;
-        r.d.finishBatchExec(4);   // while idle: nothing to move on
+        r.d.finishBatchExec(4); // while idle: nothing to move on
         r.d.doDispatchCmds({":rem_start", "seek_image 1", "seek_image 2", ":end"});
         QTRY_COMPARE(r.ex.cmds.size(), 1);
         r.d.batchStopSlot();
         QVERIFY(!r.d.isRunning());
         QVERIFY(!r.d.isInRem());
-        r.ex.reply();   // the stopped command completes: nothing further runs
+        r.ex.reply(); // the stopped command completes: nothing further runs
         QTest::qWait(50);
         QCOMPARE(r.ex.cmds.size(), 1);
         QCOMPARE(r.ends, 0);
@@ -289,7 +279,7 @@ private slots:
         QVERIFY(r.run(a));
         QVERIFY(r.run(b));
         QCOMPARE(done, (QList<QStringList>{a, b}));
-        r.d.batchExecEnd();   // while idle: no list ends
+        r.d.batchExecEnd(); // while idle: no list ends
         QCOMPARE(done.size(), 2);
 
         done.clear();
@@ -302,7 +292,7 @@ private slots:
         QVERIFY(done.isEmpty());
         r.d.batchStopSlot();
         QCOMPARE(done, (QList<QStringList>{c, d, e}));
-        r.d.batchStopSlot();   // nothing left to drop
+        r.d.batchStopSlot(); // nothing left to drop
         QCOMPARE(done.size(), 3);
     }
 
@@ -313,7 +303,9 @@ private slots:
         QStringList lines{":rem_start"};
         for (int i = 0; i < 300000; ++i)
             lines << QStringLiteral("# comment %1").arg(i);
-        lines << ":rem_end" << "seek_image 1" << ":end";
+        lines << ":rem_end"
+              << "seek_image 1"
+              << ":end";
         QVERIFY(r.run(lines));
         QCOMPARE(r.ex.args(), QStringList{"1"});
 
@@ -353,9 +345,9 @@ private slots:
         connect(d, &BatchDispatcher::execCmdSig, &ex, &Executor::execCmdSlot);
         connect(&ex, &Executor::finishBatchExec, d, &BatchDispatcher::finishBatchExec);
         connect(d, &BatchDispatcher::Log, this, [&log](const QString &s) { log << s; });
-        QMetaObject::invokeMethod(d, "doDispatchCmds", Qt::QueuedConnection,
-                                  Q_ARG(QStringList, QStringList({":for i $i$ 1 3",
-                                                                  "seek_image $i$", ":next i"})));
+        QMetaObject::invokeMethod(
+            d, "doDispatchCmds", Qt::QueuedConnection,
+            Q_ARG(QStringList, QStringList({":for i $i$ 1 3", "seek_image $i$", ":next i"})));
         QTRY_COMPARE(log.size(), 8);
         QCOMPARE(log.last(), QStringLiteral("end"));
         QCOMPARE(ex.args(), (QStringList{"1", "2", "3"}));

@@ -1,4 +1,3 @@
-#include <QtTest>
 #include "batch/gui/BatchCtrl.h"
 #include "core/Globals.h"
 #include "imaging/gui/EOFSetup.h"
@@ -9,10 +8,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QtTest>
 
 // The command executor of the main window driven line by line: what each command writes
 // into the panels and the window, and that it reports done exactly once with the right id.
-class TestBodyExec : public QObject {
+class TestBodyExec : public QObject
+{
     Q_OBJECT
     Body *body = nullptr;
 
@@ -35,8 +36,8 @@ class TestBodyExec : public QObject {
     QList<int> execAndWait(const QString &line)
     {
         QSignalSpy spy(body, &Body::finishBatchExec);
-        QMetaObject::invokeMethod(body, "execCmdSlot", Qt::DirectConnection,
-                                  Q_ARG(CmdLine, CmdLine(line)), Q_ARG(bool, false));
+        QMetaObject::invokeMethod(body, "execCmdSlot", Qt::DirectConnection, Q_ARG(CmdLine, CmdLine(line)),
+                                  Q_ARG(bool, false));
         if (spy.isEmpty())
             spy.wait(20000);
         QTest::qWait(100);
@@ -87,7 +88,7 @@ class TestBodyExec : public QObject {
         return nullptr;
     }
 
-private slots:
+  private slots:
     void initTestCase() { initGlobals(); }
     void init() { body = new Body; }
     void cleanup()
@@ -101,78 +102,176 @@ private slots:
     void fields_data()
     {
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QString>("panel");   // empty: the main window
+        QTest::addColumn<QString>("panel"); // empty: the main window
         QTest::addColumn<QString>("widget");
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("id");
         const QString i1 = "SelectI1Files", i0 = "SelectI0Files";
         // Argument kinds.
-        QTest::newRow("integer: bad text is 0") << QStringList{"cut_f_i1 abc"} << i1 << "CutFirst" << "0" << 10;
-        QTest::newRow("integer: no bound here") << QStringList{"skip_i0 -3"} << i0 << "Skip" << "-3" << 13;
-        QTest::newRow("integer: fraction is 0") << QStringList{"set_band_w 2.5"} << "" << "aHWidth_" << "0" << 52;
-        QTest::newRow("switch: 1") << QStringList{"Use_I0 1"} << "" << "UseI0" << "on" << 8;
-        QTest::newRow("switch: 01 is on") << QStringList{"set_fluo_type 01"} << "" << "FluoType" << "on" << 41;
-        QTest::newRow("switch: true is off") << QStringList{"Use_I0 1", "Use_I0 true"} << "" << "UseI0" << "off" << 8;
-        QTest::newRow("switch: missing is off") << QStringList{"Use_I0 1", "Use_I0"} << "" << "UseI0" << "off" << 8;
-        QTest::newRow("extra arguments ignored") << QStringList{"Use_I0 1 2 3"} << "" << "UseI0" << "on" << 8;
-        QTest::newRow("word in any case") << QStringList{"USE_i0 1"} << "" << "UseI0" << "on" << 8;
-        QTest::newRow("text kept as written") << QStringList{"Suggesting_Edge_eV \"7 112\""} << "" << "SuggestingEeV" << "7 112" << 45;
+        QTest::newRow("integer: bad text is 0") << QStringList{"cut_f_i1 abc"} << i1 << "CutFirst"
+                                                << "0" << 10;
+        QTest::newRow("integer: no bound here") << QStringList{"skip_i0 -3"} << i0 << "Skip"
+                                                << "-3" << 13;
+        QTest::newRow("integer: fraction is 0") << QStringList{"set_band_w 2.5"} << ""
+                                                << "aHWidth_"
+                                                << "0" << 52;
+        QTest::newRow("switch: 1") << QStringList{"Use_I0 1"} << ""
+                                   << "UseI0"
+                                   << "on" << 8;
+        QTest::newRow("switch: 01 is on") << QStringList{"set_fluo_type 01"} << ""
+                                          << "FluoType"
+                                          << "on" << 41;
+        QTest::newRow("switch: true is off") << QStringList{"Use_I0 1", "Use_I0 true"} << ""
+                                             << "UseI0"
+                                             << "off" << 8;
+        QTest::newRow("switch: missing is off") << QStringList{"Use_I0 1", "Use_I0"} << ""
+                                                << "UseI0"
+                                                << "off" << 8;
+        QTest::newRow("extra arguments ignored") << QStringList{"Use_I0 1 2 3"} << ""
+                                                 << "UseI0"
+                                                 << "on" << 8;
+        QTest::newRow("word in any case") << QStringList{"USE_i0 1"} << ""
+                                          << "UseI0"
+                                          << "on" << 8;
+        QTest::newRow("text kept as written") << QStringList{"Suggesting_Edge_eV \"7 112\""} << ""
+                                              << "SuggestingEeV"
+                                              << "7 112" << 45;
         // Data-file panels.
-        QTest::newRow("cut l i0") << QStringList{"cut_l_i0 4"} << i0 << "CutLast" << "4" << 11;
-        QTest::newRow("cut l i1") << QStringList{"cut_l_i1 5"} << i1 << "CutLast" << "5" << 12;
-        QTest::newRow("cut f i0") << QStringList{"cut_f_i0 2"} << i0 << "CutFirst" << "2" << 9;
-        QTest::newRow("skip i1") << QStringList{"skip_i1 3"} << i1 << "Skip" << "3" << 14;
-        QTest::newRow("pattern i1") << QStringList{"set_i1_energy_pattern ([0-9]+)"} << i1 << "Pattern" << "([0-9]+)" << 2;
-        QTest::newRow("pattern i0") << QStringList{"set_i0_energy_pattern x(.*)"} << i0 << "Pattern" << "x(.*)" << 3;
-        QTest::newRow("reg exp i1, same field") << QStringList{"eng_by_name_reg_exp_i1 y"} << i1 << "Pattern" << "y" << 20;
-        QTest::newRow("reg exp i0, same field") << QStringList{"eng_by_name_reg_exp_i0 z"} << i0 << "Pattern" << "z" << 19;
-        QTest::newRow("show latest i1") << QStringList{"show_latest_i1 0"} << i1 << "ShowLatest" << "off" << 16;
-        QTest::newRow("show latest i0") << QStringList{"show_latest_i0 0", "show_latest_i0 1"} << i0 << "ShowLatest" << "on" << 15;
-        QTest::newRow("by calc i1") << QStringList{"eng_by_calc_i1 1"} << i1 << "FromFileNum" << "on" << 24;
-        QTest::newRow("by name i1") << QStringList{"eng_by_calc_i1 1", "eng_by_name_i1"} << i1 << "FromFileName" << "on" << 18;
-        QTest::newRow("by name i0") << QStringList{"eng_by_calc_i0 1", "eng_by_name_i0"} << i0 << "FromFileName" << "on" << 17;
-        QTest::newRow("factor i1") << QStringList{"eng_by_name_factor_i1 0.001"} << i1 << "Factor" << "0.001" << 22;
-        QTest::newRow("factor i0, locale-free") << QStringList{"eng_by_name_factor_i0 2.5e1"} << i0 << "Factor" << "25" << 21;
-        QTest::newRow("calc start") << QStringList{"eng_calc_base_i1 8000.5"} << i1 << "Start" << "8000.5" << 26;
-        QTest::newRow("calc start i0") << QStringList{"eng_calc_base_i0 7000"} << i0 << "Start" << "7000" << 25;
-        QTest::newRow("calc delta") << QStringList{"eng_calc_delta_i1 2"} << i1 << "Delta" << "2" << 28;
-        QTest::newRow("calc delta i0") << QStringList{"eng_calc_delta_i0 3"} << i0 << "Delta" << "3" << 27;
-        QTest::newRow("calc end") << QStringList{"eng_calc_end_i1 9000"} << i1 << "End" << "9000" << 30;
-        QTest::newRow("calc end i0") << QStringList{"eng_calc_end_i0 9100"} << i0 << "End" << "9100" << 29;
-        QTest::newRow("calc num") << QStringList{"eng_calc_num_i1 11"} << i1 << "NumOfPoints" << "11" << 32;
-        QTest::newRow("calc num i0") << QStringList{"eng_calc_num_i0 12"} << i0 << "NumOfPoints" << "12" << 31;
-        QTest::newRow("even in deg") << QStringList{"eng_calc_even_in_deg_i1 1"} << i1 << "EvenInAngle" << "on" << 36;
-        QTest::newRow("even in eng") << QStringList{"eng_calc_even_in_deg_i0 1", "eng_calc_even_in_eng_i0 1"} << i0 << "EvenInEnergy" << "on" << 33;
-        QTest::newRow("even in eng i1") << QStringList{"eng_calc_even_in_eng_i1 1"} << i1 << "EvenInEnergy" << "on" << 34;
-        QTest::newRow("even in deg i0") << QStringList{"eng_calc_even_in_deg_i0 1"} << i0 << "EvenInAngle" << "on" << 35;
-        QTest::newRow("unit") << QStringList{"eng_calc_disp_unit_i1 1"} << i1 << "DisplayUnit" << "1" << 38;
-        QTest::newRow("unit beyond the list") << QStringList{"eng_calc_disp_unit_i0 1", "eng_calc_disp_unit_i0 99"} << i0 << "DisplayUnit" << "1" << 37;
-        QTest::newRow("by ref without a name") << QStringList{"eng_by_ref_i1"} << i1 << "FromRefFile" << "off" << 40;
-        QTest::newRow("by ref i0 without a name") << QStringList{"eng_by_ref_i0"} << i0 << "FromRefFile" << "off" << 39;
+        QTest::newRow("cut l i0") << QStringList{"cut_l_i0 4"} << i0 << "CutLast"
+                                  << "4" << 11;
+        QTest::newRow("cut l i1") << QStringList{"cut_l_i1 5"} << i1 << "CutLast"
+                                  << "5" << 12;
+        QTest::newRow("cut f i0") << QStringList{"cut_f_i0 2"} << i0 << "CutFirst"
+                                  << "2" << 9;
+        QTest::newRow("skip i1") << QStringList{"skip_i1 3"} << i1 << "Skip"
+                                 << "3" << 14;
+        QTest::newRow("pattern i1") << QStringList{"set_i1_energy_pattern ([0-9]+)"} << i1 << "Pattern"
+                                    << "([0-9]+)" << 2;
+        QTest::newRow("pattern i0") << QStringList{"set_i0_energy_pattern x(.*)"} << i0 << "Pattern"
+                                    << "x(.*)" << 3;
+        QTest::newRow("reg exp i1, same field") << QStringList{"eng_by_name_reg_exp_i1 y"} << i1 << "Pattern"
+                                                << "y" << 20;
+        QTest::newRow("reg exp i0, same field") << QStringList{"eng_by_name_reg_exp_i0 z"} << i0 << "Pattern"
+                                                << "z" << 19;
+        QTest::newRow("show latest i1") << QStringList{"show_latest_i1 0"} << i1 << "ShowLatest"
+                                        << "off" << 16;
+        QTest::newRow("show latest i0")
+            << QStringList{"show_latest_i0 0", "show_latest_i0 1"} << i0 << "ShowLatest"
+            << "on" << 15;
+        QTest::newRow("by calc i1") << QStringList{"eng_by_calc_i1 1"} << i1 << "FromFileNum"
+                                    << "on" << 24;
+        QTest::newRow("by name i1") << QStringList{"eng_by_calc_i1 1", "eng_by_name_i1"} << i1
+                                    << "FromFileName"
+                                    << "on" << 18;
+        QTest::newRow("by name i0") << QStringList{"eng_by_calc_i0 1", "eng_by_name_i0"} << i0
+                                    << "FromFileName"
+                                    << "on" << 17;
+        QTest::newRow("factor i1") << QStringList{"eng_by_name_factor_i1 0.001"} << i1 << "Factor"
+                                   << "0.001" << 22;
+        QTest::newRow("factor i0, locale-free")
+            << QStringList{"eng_by_name_factor_i0 2.5e1"} << i0 << "Factor"
+            << "25" << 21;
+        QTest::newRow("calc start") << QStringList{"eng_calc_base_i1 8000.5"} << i1 << "Start"
+                                    << "8000.5" << 26;
+        QTest::newRow("calc start i0") << QStringList{"eng_calc_base_i0 7000"} << i0 << "Start"
+                                       << "7000" << 25;
+        QTest::newRow("calc delta") << QStringList{"eng_calc_delta_i1 2"} << i1 << "Delta"
+                                    << "2" << 28;
+        QTest::newRow("calc delta i0") << QStringList{"eng_calc_delta_i0 3"} << i0 << "Delta"
+                                       << "3" << 27;
+        QTest::newRow("calc end") << QStringList{"eng_calc_end_i1 9000"} << i1 << "End"
+                                  << "9000" << 30;
+        QTest::newRow("calc end i0") << QStringList{"eng_calc_end_i0 9100"} << i0 << "End"
+                                     << "9100" << 29;
+        QTest::newRow("calc num") << QStringList{"eng_calc_num_i1 11"} << i1 << "NumOfPoints"
+                                  << "11" << 32;
+        QTest::newRow("calc num i0") << QStringList{"eng_calc_num_i0 12"} << i0 << "NumOfPoints"
+                                     << "12" << 31;
+        QTest::newRow("even in deg") << QStringList{"eng_calc_even_in_deg_i1 1"} << i1 << "EvenInAngle"
+                                     << "on" << 36;
+        QTest::newRow("even in eng") << QStringList{"eng_calc_even_in_deg_i0 1", "eng_calc_even_in_eng_i0 1"}
+                                     << i0 << "EvenInEnergy"
+                                     << "on" << 33;
+        QTest::newRow("even in eng i1") << QStringList{"eng_calc_even_in_eng_i1 1"} << i1 << "EvenInEnergy"
+                                        << "on" << 34;
+        QTest::newRow("even in deg i0") << QStringList{"eng_calc_even_in_deg_i0 1"} << i0 << "EvenInAngle"
+                                        << "on" << 35;
+        QTest::newRow("unit") << QStringList{"eng_calc_disp_unit_i1 1"} << i1 << "DisplayUnit"
+                              << "1" << 38;
+        QTest::newRow("unit beyond the list")
+            << QStringList{"eng_calc_disp_unit_i0 1", "eng_calc_disp_unit_i0 99"} << i0 << "DisplayUnit"
+            << "1" << 37;
+        QTest::newRow("by ref without a name") << QStringList{"eng_by_ref_i1"} << i1 << "FromRefFile"
+                                               << "off" << 40;
+        QTest::newRow("by ref i0 without a name") << QStringList{"eng_by_ref_i0"} << i0 << "FromRefFile"
+                                                  << "off" << 39;
         // Element suggestion.
-        QTest::newRow("element") << QStringList{"Suggesting_Elm Fe"} << "" << "SuggestingEeV" << "7113.26" << 43;
-        QTest::newRow("edge") << QStringList{"Suggesting_Edge 3"} << "" << "SuggestingEeV" << "935" << 44;
-        QTest::newRow("unknown element keeps the energy") << QStringList{"Suggesting_Elm Xx"} << "" << "SuggestingEeV" << "8984.36" << 43;
-        QTest::newRow("suggest elm") << QStringList{"Suggest_Elm 1"} << "" << "UseSuggestElm" << "on" << 42;
-        QTest::newRow("pre end") << QStringList{"Suggesting_Pre_End_eV -30"} << "" << "DPreE" << "-30" << 46;
-        QTest::newRow("post start") << QStringList{"Suggesting_Post_Start_eV 40"} << "" << "DPostS" << "40" << 47;
+        QTest::newRow("element") << QStringList{"Suggesting_Elm Fe"} << ""
+                                 << "SuggestingEeV"
+                                 << "7113.26" << 43;
+        QTest::newRow("edge") << QStringList{"Suggesting_Edge 3"} << ""
+                              << "SuggestingEeV"
+                              << "935" << 44;
+        QTest::newRow("unknown element keeps the energy") << QStringList{"Suggesting_Elm Xx"} << ""
+                                                          << "SuggestingEeV"
+                                                          << "8984.36" << 43;
+        QTest::newRow("suggest elm") << QStringList{"Suggest_Elm 1"} << ""
+                                     << "UseSuggestElm"
+                                     << "on" << 42;
+        QTest::newRow("pre end") << QStringList{"Suggesting_Pre_End_eV -30"} << ""
+                                 << "DPreE"
+                                 << "-30" << 46;
+        QTest::newRow("post start") << QStringList{"Suggesting_Post_Start_eV 40"} << ""
+                                    << "DPostS"
+                                    << "40" << 47;
         // Bins.
-        QTest::newRow("band w, view") << QStringList{"set_band_w 3"} << "" << "vHWidth_" << "3" << 52;
-        QTest::newRow("band h, view") << QStringList{"set_band_h 4"} << "" << "vVWidth_" << "4" << 53;
-        QTest::newRow("band h, analyse") << QStringList{"set_band_h 4"} << "" << "aVWidth_" << "4" << 53;
-        QTest::newRow("view w") << QStringList{"set_view_w 5"} << "" << "vHWidth_" << "5" << 54;
-        QTest::newRow("view w leaves analyse") << QStringList{"set_view_w 5"} << "" << "aHWidth_" << "10" << 54;
-        QTest::newRow("view h") << QStringList{"set_view_h 6"} << "" << "vVWidth_" << "6" << 55;
-        QTest::newRow("analyse w") << QStringList{"set_analyze_w 7"} << "" << "aHWidth_" << "7" << 56;
-        QTest::newRow("analyse h") << QStringList{"set_analyze_h x"} << "" << "aVWidth_" << "0" << 57;
+        QTest::newRow("band w, view") << QStringList{"set_band_w 3"} << ""
+                                      << "vHWidth_"
+                                      << "3" << 52;
+        QTest::newRow("band h, view") << QStringList{"set_band_h 4"} << ""
+                                      << "vVWidth_"
+                                      << "4" << 53;
+        QTest::newRow("band h, analyse") << QStringList{"set_band_h 4"} << ""
+                                         << "aVWidth_"
+                                         << "4" << 53;
+        QTest::newRow("view w") << QStringList{"set_view_w 5"} << ""
+                                << "vHWidth_"
+                                << "5" << 54;
+        QTest::newRow("view w leaves analyse") << QStringList{"set_view_w 5"} << ""
+                                               << "aHWidth_"
+                                               << "10" << 54;
+        QTest::newRow("view h") << QStringList{"set_view_h 6"} << ""
+                                << "vVWidth_"
+                                << "6" << 55;
+        QTest::newRow("analyse w") << QStringList{"set_analyze_w 7"} << ""
+                                   << "aHWidth_"
+                                   << "7" << 56;
+        QTest::newRow("analyse h") << QStringList{"set_analyze_h x"} << ""
+                                   << "aVWidth_"
+                                   << "0" << 57;
         // Display source.
-        QTest::newRow("source by id") << QStringList{"select_disp_image 1"} << "" << "ShowI0" << "on" << 58;
-        QTest::newRow("source id without button") << QStringList{"select_disp_image 1", "select_disp_image 7"} << "" << "ShowI0" << "on" << 58;
-        QTest::newRow("source i1") << QStringList{"select_disp_image 2", "select_disp_image_i1"} << "" << "ShowData" << "on" << 59;
-        QTest::newRow("source i0") << QStringList{"select_disp_image_i0"} << "" << "ShowI0" << "on" << 60;
-        QTest::newRow("source shift map") << QStringList{"select_disp_image_eShift"} << "" << "ShowShiftMap" << "on" << 61;
-        QTest::newRow("source result") << QStringList{"select_disp_image_analyzed"} << "" << "ShowResAnalysis" << "on" << 62;
-        QTest::newRow("fitted shift") << QStringList{"select_qs_fitted_eShift 1"} << "" << "QuadSurfFittedEShift" << "on" << 76;
+        QTest::newRow("source by id") << QStringList{"select_disp_image 1"} << ""
+                                      << "ShowI0"
+                                      << "on" << 58;
+        QTest::newRow("source id without button")
+            << QStringList{"select_disp_image 1", "select_disp_image 7"} << ""
+            << "ShowI0"
+            << "on" << 58;
+        QTest::newRow("source i1") << QStringList{"select_disp_image 2", "select_disp_image_i1"} << ""
+                                   << "ShowData"
+                                   << "on" << 59;
+        QTest::newRow("source i0") << QStringList{"select_disp_image_i0"} << ""
+                                   << "ShowI0"
+                                   << "on" << 60;
+        QTest::newRow("source shift map") << QStringList{"select_disp_image_eShift"} << ""
+                                          << "ShowShiftMap"
+                                          << "on" << 61;
+        QTest::newRow("source result") << QStringList{"select_disp_image_analyzed"} << ""
+                                       << "ShowResAnalysis"
+                                       << "on" << 62;
+        QTest::newRow("fitted shift") << QStringList{"select_qs_fitted_eShift 1"} << ""
+                                      << "QuadSurfFittedEShift"
+                                      << "on" << 76;
     }
     void fields()
     {
@@ -198,8 +297,10 @@ private slots:
         QTest::addColumn<QString>("logged");
         QTest::newRow("word without action") << "analyzer_select_main_mode_sumUp 1"
                                              << "Err: analyzer_select_main_mode_sumUp 1\n";
-        QTest::newRow("no execution command") << "frobnicate a  b # c" << "Err: frobnicate a b \n";
-        QTest::newRow("control word") << ":for" << "";
+        QTest::newRow("no execution command") << "frobnicate a  b # c"
+                                              << "Err: frobnicate a b \n";
+        QTest::newRow("control word") << ":for"
+                                      << "";
     }
     void errorPath()
     {
@@ -282,9 +383,10 @@ private slots:
     // Every load completes exactly once, with 4 (I1) or 5 (I0), whatever it reads.
     void loads_data()
     {
-        QTest::addColumn<QString>("line");   // {dir}: the folder with a separator, {a} {b}: two files of the stack loaded
+        QTest::addColumn<QString>(
+            "line"); // {dir}: the folder with a separator, {a} {b}: two files of the stack loaded
         QTest::addColumn<int>("id");
-        QTest::addColumn<int>("i1Frames");   // after a first load of all six I1 frames
+        QTest::addColumn<int>("i1Frames"); // after a first load of all six I1 frames
         QTest::addColumn<int>("i0Frames");
         QTest::newRow("no file names") << "load_I1_files NEW" << 4 << 6 << 0;
         QTest::newRow("first name is the mode word") << "load_I1_files {a} {b}" << 4 << 7 << 0;
@@ -292,8 +394,10 @@ private slots:
         QTest::newRow("replace") << "load_I1_files NEW {a}" << 4 << 1 << 0;
         QTest::newRow("failed read") << "load_I1_files NEW {dir}nothing.tif" << 4 << 0 << 0;
         QTest::newRow("pattern, case-blind") << "load_I0_files_of_pattern NEW {dir} I0_*.TIF" << 5 << 6 << 6;
-        QTest::newRow("pattern, nothing matches") << "load_I1_files_of_pattern NEW {dir} *.png" << 4 << 0 << 0;
-        QTest::newRow("pattern, no folder") << "load_I1_files_of_pattern NEW {dir}missing/ *.tif" << 4 << 0 << 0;
+        QTest::newRow("pattern, nothing matches")
+            << "load_I1_files_of_pattern NEW {dir} *.png" << 4 << 0 << 0;
+        QTest::newRow("pattern, no folder")
+            << "load_I1_files_of_pattern NEW {dir}missing/ *.tif" << 4 << 0 << 0;
         QTest::newRow("pattern, adding") << "load_I1_files_of_pattern add {dir} i1_0890*" << 4 << 7 << 0;
     }
     void loads()
@@ -324,9 +428,10 @@ private slots:
         p.energyCount = 150;
         QVERIFY(SyntheticStack(p).write(dir.path()));
         QSignalSpy spy(body, &Body::finishBatchExec);
-        QMetaObject::invokeMethod(body, "execCmdSlot", Qt::DirectConnection,
-                                  Q_ARG(CmdLine, CmdLine("load_I1_files_of_pattern NEW " + dir.path() + "/ i1_*")),
-                                  Q_ARG(bool, false));
+        QMetaObject::invokeMethod(
+            body, "execCmdSlot", Qt::DirectConnection,
+            Q_ARG(CmdLine, CmdLine("load_I1_files_of_pattern NEW " + dir.path() + "/ i1_*")),
+            Q_ARG(bool, false));
         QTRY_VERIFY(!body->i1Stack().isEmpty());
         body->clearI1Files();
         QTRY_COMPARE(spy.count(), 1);
@@ -348,7 +453,7 @@ private slots:
         QCOMPARE(exec("seek_image 2"), QList<int>{63});
         QCOMPARE(body->ImgNo->text(), QString("2"));
         QCOMPARE(body->dispA->data, body->i1Stack().at(2));
-        QCOMPARE(exec("seek_image 9"), QList<int>{63});   // outside: the frame stays
+        QCOMPARE(exec("seek_image 9"), QList<int>{63}); // outside: the frame stays
         QCOMPARE(body->ImgNo->text(), QString("9"));
         QCOMPARE(body->dispA->data, body->i1Stack().at(2));
         QCOMPARE(exec("seek_image"), QList<int>{63});

@@ -1,11 +1,12 @@
-#include <QtTest>
 #include "batch/CmdLine.h"
 #include "core/TextItems.h"
 #include <QRandomGenerator>
+#include <QtTest>
 
-class TestCmdLine : public QObject {
+class TestCmdLine : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void parse_data()
     {
         QTest::addColumn<QString>("line");
@@ -15,34 +16,33 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("ctrl");
 
-        QTest::newRow("empty") << "" << false << "" << "" << QStringList() << false;
-        QTest::newRow("blanks") << "   \t " << false << "" << "" << QStringList() << false;
-        QTest::newRow("comment") << "   # note" << false << "" << "" << QStringList() << false;
-        QTest::newRow("hash later")
-            << "cmd a # b" << true << "cmd a " << "cmd" << QStringList{"a", "#", "b"} << false;
+        QTest::newRow("empty") << "" << false << ""
+                               << "" << QStringList() << false;
+        QTest::newRow("blanks") << "   \t " << false << ""
+                                << "" << QStringList() << false;
+        QTest::newRow("comment") << "   # note" << false << ""
+                                 << "" << QStringList() << false;
+        QTest::newRow("hash later") << "cmd a # b" << true << "cmd a "
+                                    << "cmd" << QStringList{"a", "#", "b"} << false;
         QTest::newRow("quoted with blank")
-            << "load_I1_files NEW \"my file.tif\"  b.tif" << true
-            << "load_I1_files NEW \"my file.tif\" b.tif" << "load_I1_files"
-            << QStringList{"NEW", "my file.tif", "b.tif"} << false;
-        QTest::newRow("empty quoted arg dropped")
-            << "cmd a \"\" b" << true << "cmd a \"\" b" << "cmd" << QStringList{"a", "b"} << false;
-        QTest::newRow("empty quoted word")
-            << "\"\" a b" << false << "\"\" a b" << "" << QStringList() << false;
-        QTest::newRow("quote inside item")
-            << "cmd ab\"cd" << true << "cmd ab\"cd" << "cmd" << QStringList{"ab\"cd"} << false;
-        QTest::newRow("unclosed quote")
-            << "cmd \"abc" << true << "cmd \"abc" << "cmd" << QStringList{"abc"} << false;
-        QTest::newRow("quote runs into next item")
-            << "cmd \"a b\"c" << true << "cmd \"a b\"c" << "cmd" << QStringList{"a b", "c"} << false;
-        QTest::newRow("tabs and trailing blanks")
-            << "\tseek_image\t3   " << true << "seek_image 3" << "seek_image" << QStringList{"3"}
-            << false;
-        QTest::newRow("control word")
-            << ":FOR i $i$ 1 3" << true << ":FOR i $i$ 1 3" << ":FOR"
-            << QStringList{"i", "$i$", "1", "3"} << true;
-        QTest::newRow("quoted hash in arg")
-            << "save_data \"a#b.txt\"" << true << "save_data \"a" << "save_data"
-            << QStringList{"a#b.txt"} << false;
+            << "load_I1_files NEW \"my file.tif\"  b.tif" << true << "load_I1_files NEW \"my file.tif\" b.tif"
+            << "load_I1_files" << QStringList{"NEW", "my file.tif", "b.tif"} << false;
+        QTest::newRow("empty quoted arg dropped") << "cmd a \"\" b" << true << "cmd a \"\" b"
+                                                  << "cmd" << QStringList{"a", "b"} << false;
+        QTest::newRow("empty quoted word") << "\"\" a b" << false << "\"\" a b"
+                                           << "" << QStringList() << false;
+        QTest::newRow("quote inside item") << "cmd ab\"cd" << true << "cmd ab\"cd"
+                                           << "cmd" << QStringList{"ab\"cd"} << false;
+        QTest::newRow("unclosed quote") << "cmd \"abc" << true << "cmd \"abc"
+                                        << "cmd" << QStringList{"abc"} << false;
+        QTest::newRow("quote runs into next item") << "cmd \"a b\"c" << true << "cmd \"a b\"c"
+                                                   << "cmd" << QStringList{"a b", "c"} << false;
+        QTest::newRow("tabs and trailing blanks") << "\tseek_image\t3   " << true << "seek_image 3"
+                                                  << "seek_image" << QStringList{"3"} << false;
+        QTest::newRow("control word") << ":FOR i $i$ 1 3" << true << ":FOR i $i$ 1 3"
+                                      << ":FOR" << QStringList{"i", "$i$", "1", "3"} << true;
+        QTest::newRow("quoted hash in arg") << "save_data \"a#b.txt\"" << true << "save_data \"a"
+                                            << "save_data" << QStringList{"a#b.txt"} << false;
     }
     void parse()
     {
@@ -54,7 +54,7 @@ private slots:
         QFETCH(bool, ctrl);
         if (line.contains(QLatin1String("\"abc")))
             QTest::ignoreMessage(QtDebugMsg,
-                "In a line [ \"abc] item is started from quote but not ended by quote");
+                                 "In a line [ \"abc] item is started from quote but not ended by quote");
         const CmdLine c(line);
         QCOMPARE(c.raw, line);
         QCOMPARE(c.parsed, parsed);
@@ -69,7 +69,7 @@ private slots:
     void endQuoteWarning()
     {
         QTest::ignoreMessage(QtDebugMsg,
-            "In a line [ ab\" cd] item is started from not quote but ended by quote");
+                             "In a line [ ab\" cd] item is started from not quote but ended by quote");
         const CmdLine c(QStringLiteral("cmd ab\" cd"));
         QCOMPARE(c.args, (QStringList{"ab\"", "cd"}));
     }
@@ -90,8 +90,8 @@ private slots:
     // The line splits into the same items as the shared item reader gives, one by one.
     void sameItemsAsTextItems()
     {
-        QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
-                                                         const QString &) {});
+        QtMessageHandler old =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         QRandomGenerator rng(7);
         const QString alphabet = QStringLiteral("ab\"  \t#:");
         for (int n = 0; n < 5000; ++n) {
@@ -132,8 +132,8 @@ private slots:
         while (quotes.size() < 200000)
             quotes += QStringLiteral(" a\"");
         static qsizetype longest = 0;
-        QtMessageHandler old = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &m) {
+        QtMessageHandler old =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
                 longest = qMax(longest, m.size());
             });
         const CmdLine q(quotes);

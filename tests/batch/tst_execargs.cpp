@@ -1,15 +1,16 @@
-#include <QtTest>
 #include "batch/ExecArgs.h"
 #include "support/TestSupport.h"
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QtTest>
 
 // How batch arguments become integers, numbers, switches and mode words, and which files a
 // pattern load picks.
-class TestExecArgs : public QObject {
+class TestExecArgs : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase()
     {
         // The reading must not follow the user's locale.
@@ -100,7 +101,7 @@ private slots:
         QDir d(dir.path());
         for (const char *n : {"b.tif", "A.TIF", "c.txt", ".hidden.tif", "a_2.tif", "C.tif"})
             QVERIFY(TestSupport::writeTextFile(d.filePath(n), "x"));
-        QVERIFY(d.mkdir("sub.tif"));   // folders never match
+        QVERIFY(d.mkdir("sub.tif")); // folders never match
         const QString f = dir.path() + "/";
 
         // Case-blind match and sort (C.tif after b.tif); hidden files and folders left out.
@@ -113,7 +114,8 @@ private slots:
         // The folder text is used as written: without a separator the names run together.
         QCOMPARE(ExecArgs::filesOfPattern(dir.path(), {"b.tif"}), QStringList({dir.path() + "b.tif"}));
         // A missing folder and a pattern that matches nothing each say so, naming it.
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("No such folder for the file pattern: \"%1missing/\"").arg(f)));
+        QTest::ignoreMessage(
+            QtDebugMsg, qPrintable(QString("No such folder for the file pattern: \"%1missing/\"").arg(f)));
         QVERIFY(ExecArgs::filesOfPattern(f + "missing/", {"*"}).isEmpty());
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^No file matches .*\\*\\.png.* in "));
         QVERIFY(ExecArgs::filesOfPattern(f, {"*.png"}).isEmpty());

@@ -379,8 +379,9 @@ class TestBodyCalib : public QObject
         QVERIFY(TestSupport::writeTextFile(good, EmpFixtures::text(m)));
         QCOMPARE(exec("calib_load_map " + good), QList<int>{148});
 
-        QByteArray huge = "###Quorvex::QRVX\nStd Edge Energy [eV]    : 8979\nSpacing [nm]            : 3.13553\n"
-                          "Width [pix]             : 16384\nHeight [pix]            : 16384\n##-----------------\n";
+        QByteArray huge =
+            "###Quorvex::QRVX\nStd Edge Energy [eV]    : 8979\nSpacing [nm]            : 3.13553\n"
+            "Width [pix]             : 16384\nHeight [pix]            : 16384\n##-----------------\n";
         while (huge.size() < 516)
             huge += "0 ";
         const QString claims = dir.filePath("claims.emp");
@@ -389,7 +390,8 @@ class TestBodyCalib : public QObject
         QtMessageHandler old = qInstallMessageHandler(capture);
         QCOMPARE(exec("calib_load_map " + claims), QList<int>{148});
         qInstallMessageHandler(old);
-        QVERIFY2(captured.filter("Invalid Energy Map Data File").size() == 1, qPrintable(captured.join('\n')));
+        QVERIFY2(captured.filter("Invalid Energy Map Data File").size() == 1,
+                 qPrintable(captured.join('\n')));
         QVERIFY(captured.filter("bytes of values").size() == 1);
         QCOMPARE(body->energyShiftMap().cond.w, 6);
         QCOMPARE(calib->EMPFileName->text(), good);
@@ -442,8 +444,9 @@ class TestBodyCalib : public QObject
         load();
         calib->setDEAvr(42);
         calib->loadStd(bad);
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Calibration not started: standard " +
-                                                            QRegularExpression::escape(bad) + " : .*" + reason));
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression("^Calibration not started: standard " +
+                                                QRegularExpression::escape(bad) + " : .*" + reason));
         body->execCalibration();
         QVERIFY(!body->calibrating());
         QCOMPARE(body->energyShiftMap().cond.w, 0);
@@ -551,7 +554,7 @@ class TestBodyCalib : public QObject
         QTest::ignoreMessage(QtDebugMsg, "Calibration stopped: an energy-shift map was loaded");
         QCOMPARE(exec("calib_load_map " + file), QList<int>{148});
         QVERIFY(!body->calibrating());
-        QTest::qWait(200);   // points the run had queued
+        QTest::qWait(200); // points the run had queued
         for (int y = 0; y < 45; y += 4)
             for (int x = 0; x < 45; x += 4)
                 QVERIFY2(qAbs(body->energyShiftAt(x, y) - m.shift(x, y)) < 1e-4,

@@ -232,7 +232,7 @@ class TestBodyImgProc : public QObject
         a->Sel2DA->setChecked(true);
         a->Sel2DADEdgeA->setChecked(true);
         b.start2DAnalysis(QString());
-        QVERIFY(b.is2DRunning());   // its rows come back only through the event loop
+        QVERIFY(b.is2DRunning()); // its rows come back only through the event loop
         if (clearAll)
             b.clearAllShifts();
         else

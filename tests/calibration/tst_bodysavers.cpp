@@ -12,12 +12,12 @@
 #include "mainwindow/Body.h"
 #include "support/FullDisk.h"
 #include "support/SyntheticStack.h"
+#include "support/TestSupport.h"
 #include "views/XafsView.h"
 #include <QDirIterator>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
-#include "support/TestSupport.h"
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -601,7 +601,8 @@ class TestBodySavers : public QObject
         };
         const QList<std::tuple<const char *, bool, SaverRun>> savers = {
             {"save_image", false, [](Body &b, const QString &d) { b.saveImage(d + "/a.png"); }},
-            {"save_image_w_num", false, [](Body &b, const QString &d) { b.saveImageWNum(d + "/a.png", "7"); }},
+            {"save_image_w_num", false,
+             [](Body &b, const QString &d) { b.saveImageWNum(d + "/a.png", "7"); }},
             {"save_all_images", false,
              [](Body &b, const QString &d) {
                  LCFReference *r = b.analysisPanel()->references().first();

@@ -1,11 +1,11 @@
 #include "TiffReadBack.h"
 #include "analysis/Analyzed2DRes.h"
 #include "calibration/Savers.h"
+#include "support/TestSupport.h"
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
-#include "support/TestSupport.h"
 
 // The file side of the savers: names, pictures, the information file, result maps as TIFF,
 // the linear-combination pictures, per-point spectra files and the flat and dark frames.

@@ -1,11 +1,12 @@
-#include <QtTest>
 #include "core/ColorMaps.h"
 #include "core/ColorWindow.h"
+#include <QtTest>
 #include <limits>
 
-class TestColorMaps : public QObject {
+class TestColorMaps : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { makeColorTables(); }
     void greyEntries_data()
     {
@@ -28,7 +29,7 @@ private slots:
     {
         const uchar *w = hotColor(1.0);
         QCOMPARE(QColor(w[0], w[1], w[2]), QColor(255, 255, 255));
-        const uchar *h = hotColor(0.5);   // index 383
+        const uchar *h = hotColor(0.5); // index 383
         QCOMPARE(QColor(h[0], h[1], h[2]), QColor(255, 128, 0));
         QCOMPARE(hotColor(std::numeric_limits<double>::quiet_NaN()), hotColorAt(0));
     }
@@ -76,7 +77,7 @@ private slots:
         QVERIFY(newImageOnBuffer(4, b.get(), 3, 2) == nullptr);
         const std::unique_ptr<QImage> img = newImageOnBuffer(24, b.get(), 3, 2);
         QVERIFY(img && img->width() == 3 && img->bytesPerLine() == 4);
-        QCOMPARE(img->constBits(), b.get());   // a view, no copy
+        QCOMPARE(img->constBits(), b.get()); // a view, no copy
     }
     void windowCursors()
     {
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(int(out[0]), 255);
         w.format = QImage::Format_RGB888;
         QCOMPARE(w.colorBytes(0.5, out), out + 3);
-        w.lowerCursor = w.upperCursor = 0.5;   // equal cursors: a threshold
+        w.lowerCursor = w.upperCursor = 0.5; // equal cursors: a threshold
         QCOMPARE(w.colorOfValue(0.6), QColor(255, 255, 255));
         QCOMPARE(w.colorOfValue(0.4), QColor(0, 0, 0));
     }

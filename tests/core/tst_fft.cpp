@@ -1,11 +1,12 @@
-#include <QtTest>
 #include "core/FFT.h"
 #include "core/Spectrum.h"
+#include <QtTest>
 #include <cmath>
 
-class TestFFT : public QObject {
+class TestFFT : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void constantInput()
     {
         FFT f;
@@ -34,7 +35,7 @@ private slots:
             QVERIFY(std::fabs(m[i] - ((i == 3 || i == 13) ? 8.0 : 0.0)) < 1e-9);
         f.backward(f.forwardOutput());
         for (int i = 0; i < 16; ++i) {
-            QVERIFY(std::fabs(f.backwardOutput()[i][0] - 16 * v[i]) < 1e-9);   // unnormalised
+            QVERIFY(std::fabs(f.backwardOutput()[i][0] - 16 * v[i]) < 1e-9); // unnormalised
             QVERIFY(std::fabs(f.backwardOutput()[i][1]) < 1e-9);
         }
     }
@@ -65,13 +66,13 @@ private slots:
         FFT f;
         QCOMPARE(f.size(), 0);
         QVERIFY(!f.magnitudes());
-        f.forward(Spectrum());   // no buffers: nothing happens
+        f.forward(Spectrum()); // no buffers: nothing happens
         f.forwardReal(nullptr);
         f.setSize(4);
         const double v[4] = {1, 2, 3, 4};
         f.forwardReal(v);
         const double *m = f.magnitudes();
-        f.setSize(4);   // same size keeps buffers and contents
+        f.setSize(4); // same size keeps buffers and contents
         QCOMPARE(f.magnitudes(), m);
         QCOMPARE(f.forwardInput()[3][0], 4.0);
         for (int n : {0, -3}) {

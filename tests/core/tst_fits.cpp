@@ -1,11 +1,12 @@
-#include <QtTest>
 #include "core/PolyFit.h"
 #include "core/SurfaceFit2D.h"
+#include <QtTest>
 #include <cmath>
 
-class TestFits : public QObject {
+class TestFits : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void surfaceRecoversCoefficients_data()
     {
         QTest::addColumn<bool>("throughLU");
@@ -51,7 +52,7 @@ private slots:
         QVERIFY(!f.solve());
         QVERIFY(!f.solveLU());
         QCOMPARE(f.c0, 7.0);
-        f.add(1, 1, 1);   // one point: still singular
+        f.add(1, 1, 1); // one point: still singular
         QVERIFY(!f.solve());
         QCOMPARE(f.c0, 7.0);
     }
@@ -87,7 +88,7 @@ private slots:
     void polyFitEachPoint()
     {
         PolyFit p(2, true);
-        p.addPoint(0, 1);   // one point: singular
+        p.addPoint(0, 1); // one point: singular
         p.addPoint(1, 3);
         p.addPoint(3, 5);
         QCOMPARE(p.residuals.size(), 3);

@@ -1,5 +1,5 @@
-#include <QtTest>
 #include "core/LinAlg.h"
+#include <QtTest>
 #include <cstdio>
 #include <unistd.h>
 
@@ -17,9 +17,10 @@ struct Mat {
     ~Mat() { LinAlg::deleteMatrix(n, m); }
 };
 
-class TestLinAlg : public QObject {
+class TestLinAlg : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void solveInPlace_data()
     {
         QTest::addColumn<int>("n");
@@ -28,14 +29,13 @@ private slots:
         QTest::addColumn<QList<double>>("x");
         QTest::newRow("2x2") << 2 << QList<double>{2, 1, 1, 3} << QList<double>{3, 5}
                              << QList<double>{0.8, 1.4};
-        QTest::newRow("swap") << 2 << QList<double>{0, 1, 1, 0} << QList<double>{2, 3}
-                              << QList<double>{3, 2};
+        QTest::newRow("swap") << 2 << QList<double>{0, 1, 1, 0} << QList<double>{2, 3} << QList<double>{3, 2};
         // x = (1, -2, 3): b = A·x by hand
         QTest::newRow("3x3 pivoting") << 3 << QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 10}
                                       << QList<double>{6, 12, 21} << QList<double>{1, -2, 3};
         QTest::newRow("4x4 zero diagonal")
-            << 4 << QList<double>{0, 2, 0, 1, 3, 0, 1, 0, 0, 1, 0, 4, 1, 0, 2, 0}
-            << QList<double>{0, 6, 7, 7} << QList<double>{1, -1, 3, 2};
+            << 4 << QList<double>{0, 2, 0, 1, 3, 0, 1, 0, 0, 1, 0, 4, 1, 0, 2, 0} << QList<double>{0, 6, 7, 7}
+            << QList<double>{1, -1, 3, 2};
     }
     void solveInPlace()
     {
@@ -51,7 +51,7 @@ private slots:
         for (int i = 0; i < n; ++i) {
             QVERIFY2(std::fabs(b[i] - x[i]) < 1e-12, qPrintable(QString::number(i)));
             for (int j = 0; j < n; ++j)
-                QCOMPARE(m[i][j], a[i * n + j]);   // input untouched
+                QCOMPARE(m[i][j], a[i * n + j]); // input untouched
         }
         LinAlg::deleteMatrix(n, m);
     }
@@ -62,7 +62,7 @@ private slots:
         Mat l(3, {}), u(3, {}), lu(3, {});
         int perm[3];
         QVERIFY(LinAlg::luDecompose(3, a.m, l.m, u.m, perm));
-        QCOMPARE(perm[0], 2);   // largest |a[i][0]| is in row 2
+        QCOMPARE(perm[0], 2); // largest |a[i][0]| is in row 2
         // logical rows: L·U equals A with its rows in the permuted order
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {

@@ -89,10 +89,8 @@ class TestSafeSave : public QObject
                  ConfigParams c;
                  return c.readFile(p) && c.setAndSave("B", "2", "", "note");
              }},
-            {"TIFF",
-             [](const QString &p) { return TiffWriter().writeUniformTiff(p, 3, 2, 7); }},
-            {"large TIFF",
-             [](const QString &p) { return TiffWriter().writeUniformTiff(p, 300, 200, 7); }},
+            {"TIFF", [](const QString &p) { return TiffWriter().writeUniformTiff(p, 3, 2, 7); }},
+            {"large TIFF", [](const QString &p) { return TiffWriter().writeUniformTiff(p, 300, 200, 7); }},
             {"energy-shift map",
              [](const QString &p) {
                  Analyzed2DRes map;
@@ -138,7 +136,8 @@ class TestSafeSave : public QObject
         QCOMPARE(SafeSave::failures(), failures + 1);
         const QStringList said = messages.filter("Can not write " + path + " : ");
         QCOMPARE(said.size(), 1);
-        QVERIFY2(said.first().size() > QString("Can not write " + path + " : ").size(), qPrintable(said.first()));
+        QVERIFY2(said.first().size() > QString("Can not write " + path + " : ").size(),
+                 qPrintable(said.first()));
     }
 
     // With room on the disk every form replaces the old file and says nothing.
@@ -160,7 +159,8 @@ class TestSafeSave : public QObject
         QCOMPARE(QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32), picture(4, 3));
         QCOMPARE(SafeSave::failures(), failures);
         QVERIFY(messages.isEmpty());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.dat", "n.dat", "p.png"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"a.dat", "n.dat", "p.png"}));
     }
 
     // Nothing to write or nowhere to write it: false, the message, no file.
@@ -169,9 +169,9 @@ class TestSafeSave : public QObject
         QTest::addColumn<Save>("save");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing folder") << Save([](const QString &p) { return SafeSave::bytes(p, "x"); })
-                                        << "no/a.dat"
-                                        << "No such file or directory";
+        QTest::newRow("missing folder")
+            << Save([](const QString &p) { return SafeSave::bytes(p, "x"); }) << "no/a.dat"
+            << "No such file or directory";
         QTest::newRow("null image") << Save([](const QString &p) { return SafeSave::image(p, QImage()); })
                                     << "a.png"
                                     << "no image";

@@ -1,10 +1,11 @@
-#include <QtTest>
 #include "core/Spectrum.h"
+#include <QtTest>
 #include <cmath>
 
-class TestSpectrum : public QObject {
+class TestSpectrum : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void valueAt_data()
     {
         QTest::addColumn<QList<QPointF>>("pts");
@@ -38,7 +39,7 @@ private slots:
         Spectrum s;
         s.append(5, -1);
         s.append(3, 4);
-        s.append(std::nan(""), std::nan(""));   // never a bound
+        s.append(std::nan(""), std::nan("")); // never a bound
         QCOMPARE(s.minX, 3.0);
         QCOMPARE(s.maxX, 5.0);
         QCOMPARE(s.minY, -1.0);
@@ -62,8 +63,8 @@ private slots:
         QTest::newRow("one point") << QList<double>{4} << 2 << QList<double>{4};
         QTest::newRow("three points") << QList<double>{1, 2, 6} << 2 << QList<double>{3, 3, 3};
         // window cut at both ends: 3, 4, 5, 4, 3 points
-        QTest::newRow("seven points") << QList<double>{0, 0, 0, 10, 0, 0, 0} << 2
-                                      << QList<double>{0, 2.5, 2, 2, 2, 2.5, 0};
+        QTest::newRow("seven points")
+            << QList<double>{0, 0, 0, 10, 0, 0, 0} << 2 << QList<double>{0, 2.5, 2, 2, 2, 2.5, 0};
         QTest::newRow("half 0") << QList<double>{1, 5, 2} << 0 << QList<double>{1, 5, 2};
     }
     void smooth()
@@ -90,7 +91,7 @@ private slots:
         QCOMPARE(s.x(0), 90.0);
         QCOMPARE(s.valueAt(95), 2.0);
         QCOMPARE(s.smoothedValueAt(95), 2.0);
-        QCOMPARE(s.minX, 100.0);   // bounds stay on the stored energies
+        QCOMPARE(s.minX, 100.0); // bounds stay on the stored energies
         QCOMPARE(s.points[0].x(), 100.0);
     }
 
@@ -99,7 +100,7 @@ private slots:
         Spectrum s;
         s.append(0, 0);
         s.append(1, 2);
-        QCOMPARE(s.smoothedValueAt(0.5), 1.0);   // falls back to the raw values
+        QCOMPARE(s.smoothedValueAt(0.5), 1.0); // falls back to the raw values
     }
 
     void copyIsIndependent()

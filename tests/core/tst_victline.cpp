@@ -1,8 +1,9 @@
-#include <QtTest>
 #include "core/VictLine.h"
+#include <QtTest>
 #include <cmath>
 
-namespace {
+namespace
+{
 Spectrum spectrumOf(const QList<QPointF> &pts)
 {
     Spectrum s;
@@ -21,11 +22,12 @@ VictLine straight(double a, double slope, double from, double to)
     l.to = to;
     return l;
 }
-}
+} // namespace
 
-class TestVictLine : public QObject {
+class TestVictLine : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void fitLinear_data()
     {
         QTest::addColumn<double>("to");
@@ -69,7 +71,7 @@ private slots:
         QCOMPARE(l.slope, 7.0);
         QCOMPARE(l.rms, 3.0);
         QCOMPARE(l.count, 9);
-        QVERIFY(!l.fit(spectrumOf({{1, 1}, {2, 2}, {3, 3}}), 0, 10, 0));   // Victoreen needs 4
+        QVERIFY(!l.fit(spectrumOf({{1, 1}, {2, 2}, {3, 3}}), 0, 10, 0)); // Victoreen needs 4
         QCOMPARE(l.A, 5.0);
         QCOMPARE(l.kind, 0);
     }
@@ -82,7 +84,7 @@ private slots:
         QCOMPARE(l.A, 5.0);
         QCOMPARE(l.rms, 0.0);
         QCOMPARE(l.count, 1);
-        QVERIFY(!l.fit(spectrumOf({{1, 3}, {2, 5}, {3, 7}, {4, 9}}), 7, 9, 1));   // empty range
+        QVERIFY(!l.fit(spectrumOf({{1, 3}, {2, 5}, {3, 7}, {4, 9}}), 7, 9, 1)); // empty range
         QCOMPARE(l.A, 0.0);
         QCOMPARE(l.rms, 1.0);
         QCOMPARE(l.count, 0);
@@ -117,7 +119,7 @@ private slots:
 
     void hyperbolaBendsPreLineTowardsPost()
     {
-        VictLine pre = straight(-8.97, 0.001, 8900, 8970);   // 0 at 8970
+        VictLine pre = straight(-8.97, 0.001, 8900, 8970); // 0 at 8970
         const VictLine post = straight(0.5, 0.0, 8990, 9100);
         pre.genCorrectionInPost(post);
         QVERIFY(pre.correctionValid);
@@ -130,13 +132,13 @@ private slots:
             QVERIFY(pre.value(e) > pre.value(e - 1));
         }
         QVERIFY(0.5 - pre.value(1e7) < 1e-3);
-        QCOMPARE(pre.value(8960), -8.97 + 0.001 * 8960);   // inside its range: the line
+        QCOMPARE(pre.value(8960), -8.97 + 0.001 * 8960); // inside its range: the line
     }
 
     void hyperbolaBendsPostLineTowardsPre()
     {
         const VictLine pre = straight(0.0, 0.0, 8900, 8970);
-        VictLine post = straight(1 - 0.001 * 8990, 0.001, 8990, 9100);   // 1 at 8990
+        VictLine post = straight(1 - 0.001 * 8990, 0.001, 8990, 9100); // 1 at 8990
         post.genCorrectionInPre(pre);
         QVERIFY(post.correctionValid);
         QVERIFY(!post.correctAbove);
@@ -195,8 +197,8 @@ private slots:
             QCOMPARE(bezierPoint(pre.bezierControl, 0), pre.bezierControl[0]);
             QCOMPARE(bezierPoint(pre.bezierControl, 1), pre.bezierControl[3]);
             // h = 0.5·50/80 = 0.3125, l = 80·0.1·h = 2.5, v = 0.05 − 0.5·h·g = 0.0421875
-            const QList<QPointF> expected = {{8970, 0}, {8972.5, 0.0025}, {9047.5, 0.0421875},
-                                             {9050, 0.0421875}};
+            const QList<QPointF> expected = {
+                {8970, 0}, {8972.5, 0.0025}, {9047.5, 0.0421875}, {9050, 0.0421875}};
             for (int i = 0; i < 4; ++i) {
                 QVERIFY(std::fabs(pre.bezierControl[i].x() - expected[i].x()) < 1e-9);
                 QVERIFY(std::fabs(pre.bezierControl[i].y() - expected[i].y()) < 1e-12);
@@ -206,8 +208,7 @@ private slots:
             // 0.05 − g·τ = 0.01875; at xe it leaves the line with its slope 0.001.
             const double h = 1e-3;
             QVERIFY(std::fabs(pre.value(9050) - 0.01875) < 1e-6);
-            QVERIFY(std::fabs((pre.value(9050 + h) - pre.value(9050 - h)) / (2 * h) - 0.000625)
-                    < 1e-5);
+            QVERIFY(std::fabs((pre.value(9050 + h) - pre.value(9050 - h)) / (2 * h) - 0.000625) < 1e-5);
             QVERIFY(std::fabs((pre.value(8970 + 2 * h) - pre.value(8970 + h)) / h - 0.001) < 1e-5);
         }
     }
@@ -218,7 +219,7 @@ private slots:
         QFETCH(int, mode);
         // Mirror image: the post-edge line would cross the pre-edge line at 8940 eV.
         const VictLine pre = straight(0.0, 0.0, 8900, 8970);
-        VictLine post = straight(-8.94, 0.001, 8990, 9100);   // 0.05 at 8990
+        VictLine post = straight(-8.94, 0.001, 8990, 9100); // 0.05 at 8990
         post.correctionMode = mode;
         post.genCorrectionInPre(pre);
         QVERIFY(post.correctionValid);
@@ -228,7 +229,7 @@ private slots:
             QVERIFY2(post.value(e) > -1e-9, qPrintable(QString::number(e)));
         if (mode == 1)
             for (int i = 1; i < post.size(); ++i)
-                QVERIFY(post.x(i) > post.x(i - 1));   // samples kept in ascending energy
+                QVERIFY(post.x(i) > post.x(i - 1)); // samples kept in ascending energy
     }
 
     void crossesWithin_data()

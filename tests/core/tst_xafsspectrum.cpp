@@ -1,10 +1,11 @@
-#include <QtTest>
 #include "core/XafsSpectrum.h"
+#include <QtTest>
 #include <cmath>
 #include <functional>
 #include <limits>
 
-namespace {
+namespace
+{
 using Curve = std::function<double(double)>;
 
 Spectrum sampled(const Curve &mu, double from = 8950, double to = 9050, double step = 1)
@@ -15,11 +16,17 @@ Spectrum sampled(const Curve &mu, double from = 8950, double to = 9050, double s
     return s;
 }
 
-double stepAt9000(double e) { return e >= 9000 ? 1.0 : 0.0; }
+double stepAt9000(double e)
+{
+    return e >= 9000 ? 1.0 : 0.0;
+}
 
 // Linear ramp from 8995 to 9005 eV: the smoothed curve stays linear over the ramp's middle, so
 // the level r is crossed at 8995 + 10 r exactly.
-double ramp(double e) { return std::clamp((e - 8995) / 10, 0.0, 1.0); }
+double ramp(double e)
+{
+    return std::clamp((e - 8995) / 10, 0.0, 1.0);
+}
 
 // Edge with a white line, to give the correlation a clear peak.
 double edgeWithPeak(double e)
@@ -38,11 +45,12 @@ SuggestElm suggestion(double e0, double jumpFactor = 1.0)
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-}
+} // namespace
 
-class TestXafsSpectrum : public QObject {
+class TestXafsSpectrum : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void defaults()
     {
         XafsSpectrum x;
@@ -57,7 +65,7 @@ private slots:
         QCOMPARE(e.dMut, 0.0);
         QVERIFY(!e.outOfRange && !e.tooNoisy);
         e.midx = 5;
-        e.normalize(1);   // nothing to normalise: results stay
+        e.normalize(1); // nothing to normalise: results stay
         QCOMPARE(e.midx, 5.0);
     }
 
@@ -203,9 +211,8 @@ private slots:
 
     void noCrossingKeepsTheGuess()
     {
-        const XafsSpectrum x(sampled([](double e) { return 9100 - e; }), "falling", 1, 0,
-                             SuggestElm());
-        QCOMPARE(x.midx, 8950.0);   // the first energy: no rise anywhere
+        const XafsSpectrum x(sampled([](double e) { return 9100 - e; }), "falling", 1, 0, SuggestElm());
+        QCOMPARE(x.midx, 8950.0); // the first energy: no rise anywhere
     }
 
     void findEShiftRecoversShift_data()
@@ -219,8 +226,7 @@ private slots:
     {
         QFETCH(double, shift);
         const XafsSpectrum ref(sampled(edgeWithPeak, 8900, 9100, 0.5), "ref", 1, 0, SuggestElm());
-        const XafsSpectrum moved(sampled([=](double e) { return edgeWithPeak(e - shift); }, 8900,
-                                         9100, 0.5),
+        const XafsSpectrum moved(sampled([=](double e) { return edgeWithPeak(e - shift); }, 8900, 9100, 0.5),
                                  "moved", 1, 0, SuggestElm());
         QVERIFY(std::fabs(moved.findEShift(ref, 10, 1, 0.01) - shift) < 0.02);
         QVERIFY(std::fabs(moved.correlation(shift, ref) - 1) < 1e-3);
@@ -229,9 +235,9 @@ private slots:
     void findEShiftWithoutOverlapTakesFirstCandidate()
     {
         const XafsSpectrum a(sampled(stepAt9000), "a", 1, 0, SuggestElm());
-        XafsSpectrum b(sampled([](double e) { return stepAt9000(e - 11000); }, 19950, 20050), "b",
-                       1, 0, SuggestElm());
-        b.midx = 0;   // centres the scan far from b's energies
+        XafsSpectrum b(sampled([](double e) { return stepAt9000(e - 11000); }, 19950, 20050), "b", 1, 0,
+                       SuggestElm());
+        b.midx = 0; // centres the scan far from b's energies
         QCOMPARE(a.findEShift(b, 10, 1, 0.5), a.midx - b.midx - 10);
         QCOMPARE(a.correlation(0, b), 0.0);
     }
@@ -241,7 +247,7 @@ private slots:
         QTest::addColumn<double>("range");
         QTest::addColumn<double>("step");
         QTest::addColumn<double>("minStep");
-        QTest::addColumn<bool>("said");   // a debug line tells why nothing was searched
+        QTest::addColumn<bool>("said"); // a debug line tells why nothing was searched
         QTest::newRow("step below minimum") << 10.0 << 1.0 << 2.0 << false;
         QTest::newRow("zero step and minimum") << 10.0 << 0.0 << 0.0 << true;
         QTest::newRow("zero minimum") << 10.0 << 1.0 << 0.0 << true;
@@ -258,8 +264,7 @@ private slots:
         QFETCH(double, minStep);
         QFETCH(bool, said);
         const XafsSpectrum a(sampled(stepAt9000), "a", 1, 0, SuggestElm());
-        const XafsSpectrum b(sampled([](double e) { return stepAt9000(e - 3); }), "b", 1, 0,
-                             SuggestElm());
+        const XafsSpectrum b(sampled([](double e) { return stepAt9000(e - 3); }), "b", 1, 0, SuggestElm());
         if (said)
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^findEShift: range .* no shift searched$"));
         QCOMPARE(a.findEShift(b, range, step, minStep), 0.0);

@@ -1,9 +1,10 @@
-#include <QtTest>
 #include "core/XafsSpectrum.h"
 #include "support/TestSupport.h"
+#include <QtTest>
 #include <cmath>
 
-namespace {
+namespace
+{
 // A "9809" file: header, the "Offset" line, then data lines of angle (item 1), I0 and I1.
 QByteArray file9809(const QByteArray &header, const QList<QByteArray> &rows)
 {
@@ -25,14 +26,15 @@ QByteArray stepFile()
         t += QByteArray::number(e) + "\t" + (e >= 9000 ? "1.0" : "0.0") + "\n";
     return t;
 }
-}
+} // namespace
 
-class TestXafsSpectrumFiles : public QObject {
+class TestXafsSpectrumFiles : public QObject
+{
     Q_OBJECT
     QTemporaryDir dir;
     QString path(const QString &n) const { return dir.filePath(n); }
 
-private slots:
+  private slots:
     void reads9809_data()
     {
         QTest::addColumn<QByteArray>("header");
@@ -46,17 +48,17 @@ private slots:
         QFETCH(QByteArray, header);
         QFETCH(double, d);
         const QString f = path("a9809.dat");
-        QVERIFY(TestSupport::writeTextFile(
-            f, file9809(header, {"   8.00\t12.3456  0  100000   36788", "1 12.0 0 500 0",
-                                 "1 12.1 0 500", "1 0 0 5 5"})));
+        QVERIFY(
+            TestSupport::writeTextFile(f, file9809(header, {"   8.00\t12.3456  0  100000   36788",
+                                                            "1 12.0 0 500 0", "1 12.1 0 500", "1 0 0 5 5"})));
         XafsSpectrum x;
         QVERIFY(!XafsSpectrum::isNot9809File(f));
         QVERIFY(x.read(f));
         QCOMPARE(x.format, 0);
-        QCOMPARE(x.size(), 2);   // the short line and the zero angle give no point
+        QCOMPARE(x.size(), 2); // the short line and the zero angle give no point
         QVERIFY(std::fabs(x.x(0) - bragg(d, 12.3456)) < 1e-9);
         QVERIFY(std::fabs(x.y(0) - std::log(100000.0 / 36788)) < 1e-12);
-        QCOMPARE(x.y(1), 1.0);   // I1 = 0
+        QCOMPARE(x.y(1), 1.0); // I1 = 0
         QCOMPARE(x.i0Spectrum.y(0), 100000.0);
         QCOMPARE(x.i1Spectrum.y(0), 36788.0);
         QCOMPARE(x.i1Spectrum.x(1), x.x(1));
@@ -114,7 +116,7 @@ private slots:
 
         // The same edge as a "9809" file: angles for 8950 … 9050 eV, I1 = I0·e^(−μ).
         QList<QByteArray> rows;
-        for (int e = 9050; e >= 8950; --e) {   // the monochromator scans by angle
+        for (int e = 9050; e >= 8950; --e) { // the monochromator scans by angle
             const double th = std::asin(HC_EV_ANGSTROM / (2 * 3.13553 * e)) * 180 / 3.1415926535;
             const double i1 = 1e5 * std::exp(-(e >= 9000 ? 1.5 : 0.5));
             rows << "0 " + QByteArray::number(th, 'g', 12) + " 0 100000 " + QByteArray::number(i1, 'g', 12);
@@ -147,7 +149,7 @@ private slots:
         QCOMPARE(lines[4], QByteArray("# poste vic : 1 0 0 0"));
         QCOMPARE(lines[5], QByteArray("#"));
         QCOMPARE(lines[6], QByteArray("# x  double-normalized-pre-base y pre post"));
-        QCOMPARE(lines[7], QByteArray("8948\t0\t0\t0\t1"));   // shifted by 2 eV
+        QCOMPARE(lines[7], QByteArray("8948\t0\t0\t0\t1")); // shifted by 2 eV
         QCOMPARE(lines[57], QByteArray("8998\t1\t1\t0\t1"));
         QCOMPARE(lines.size(), 7 + 101 + 1);
 
@@ -193,7 +195,7 @@ private slots:
         x.midx = 7;
         QVERIFY(!x.load(path("missing.dat")));
         QCOMPARE(x.size(), 0);
-        QCOMPARE(x.midx, 7.0);   // nothing normalised
+        QCOMPARE(x.midx, 7.0); // nothing normalised
         QVERIFY(!x.save(path("no/such/folder/x.txt"), false));
         QVERIFY(!QFile::exists(path("no/such/folder/x.txt")));
     }

@@ -1,14 +1,15 @@
-#include <QtTest>
 #include "support/ProgramRun.h"
 #include "support/SyntheticStack.h"
 #include "support/TestSupport.h"
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtTest>
 
 // The real program run headless from a batch over a generated stack: it loads both stacks
 // with the energy taken from the file names, moves the cursor, saves the spectrum there and
 // quits. The saved edge energy must match the generator's truth.
-class TestBatchRun : public QObject {
+class TestBatchRun : public QObject
+{
     Q_OBJECT
     QString bin;
 
@@ -46,13 +47,13 @@ class TestBatchRun : public QObject {
         p.energyStep = 2;
         p.energyCount = 101;
         p.edgeEnergy = 8979;
-        p.edgeStepX = 12;   // right block: 8991 eV
+        p.edgeStepX = 12; // right block: 8991 eV
         p.jump = 1.2;
         p.i0Slope = 0.001;
         return p;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         bin = ProgramRun::programPath();
@@ -110,10 +111,14 @@ private slots:
         QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
         QCOMPARE(r.exitCode, 0);
 
-        const struct { const char *base; int x, y; } cursors[] = {{"left", 5, 8}, {"right", 24, 8}};
+        const struct {
+            const char *base;
+            int x, y;
+        } cursors[] = {{"left", 5, 8}, {"right", 24, 8}};
         for (const auto &c : cursors) {
             const QStringList saved = QDir(out).entryList({QString("%1-*-T.dat").arg(c.base)}, QDir::Files);
-            QVERIFY2(saved.size() == 1, qPrintable(QDir(out).entryList().join(' ') + "\n" + r.output.right(3000)));
+            QVERIFY2(saved.size() == 1,
+                     qPrintable(QDir(out).entryList().join(' ') + "\n" + r.output.right(3000)));
             // The position of the spectrum is part of its name.
             QVERIFY2(saved.first().startsWith(QString("%1-%2-%3-").arg(c.base).arg(c.x).arg(c.y)),
                      qPrintable(saved.first()));
@@ -131,14 +136,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString bat = dir.filePath("run.bat");
-        QVERIFY(TestSupport::writeTextFile(bat,
-            "load_I1_files_of_pattern NEW $DataRoot$/ *.tif\n"
-            "load_I0_files_of_pattern NEW $DataRoot$/missing/ *.tif\n"
-            "load_I1_files NEW nothing-here.tif\n"
-            "load_I0_files NEW\n"
-            "analyzer_exec_2da tag\n"
-            "quit\n"));
-        const Run r = run({"-e", "-c", dir.filePath("none.cfg"), "-d", dir.path(), "-b", bat, "-x"}, dir.path());
+        QVERIFY(TestSupport::writeTextFile(bat, "load_I1_files_of_pattern NEW $DataRoot$/ *.tif\n"
+                                                "load_I0_files_of_pattern NEW $DataRoot$/missing/ *.tif\n"
+                                                "load_I1_files NEW nothing-here.tif\n"
+                                                "load_I0_files NEW\n"
+                                                "analyzer_exec_2da tag\n"
+                                                "quit\n"));
+        const Run r =
+            run({"-e", "-c", dir.filePath("none.cfg"), "-d", dir.path(), "-b", bat, "-x"}, dir.path());
         QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
         QCOMPARE(r.exitCode, 0);
     }

@@ -83,7 +83,8 @@ class TestSaversRun : public QObject
         // The refused tag and the two maps that were never made wrote nothing, and say so.
         QCOMPARE(r.exitCode, 1);
         const QString last = r.errors.trimmed().section('\n', -1);
-        QVERIFY2(last == "Batch: 3 lines failed, the first: save_image_w_num " + o + "a.png\" ../evil", qPrintable(last));
+        QVERIFY2(last == "Batch: 3 lines failed, the first: save_image_w_num " + o + "a.png\" ../evil",
+                 qPrintable(last));
         // The executor writes this debug line for every command on its error path.
         QVERIFY2(!r.output.contains("cmd \""), qPrintable(r.output.right(3000)));
 

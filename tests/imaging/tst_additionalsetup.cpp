@@ -1,12 +1,13 @@
-#include <QtTest>
 #include "core/ConfigParams.h"
 #include "imaging/gui/SelectDataFilesAdditionalSetup.h"
 #include "support/TestSupport.h"
+#include <QtTest>
 #include <limits>
 
-class TestAdditionalSetup : public QObject {
+class TestAdditionalSetup : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void form()
     {
         SelectDataFilesAdditionalSetup s;

@@ -1,9 +1,10 @@
-#include <QtTest>
 #include "imaging/gui/EOFSetup.h"
 #include "imaging/gui/_FileDialog.h"
 #include "support/TestSupport.h"
+#include <QtTest>
 
-namespace {
+namespace
+{
 void enterText(QLineEdit *e, const QString &text)
 {
     e->setFocus();
@@ -13,9 +14,10 @@ void enterText(QLineEdit *e, const QString &text)
 }
 } // namespace
 
-class TestEOFSetup : public QObject {
+class TestEOFSetup : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void form()
     {
         EOFSetup s;
@@ -41,7 +43,8 @@ private slots:
         QCOMPARE(s.Pattern->styleSheet(), QStringLiteral("background-color: rgb(255, 255, 255);"));
         QCOMPARE(s.RefFilePath->styleSheet(), QStringLiteral("background-color: rgb(255, 255, 231);"));
         QVERIFY(s.RefFilePath->isReadOnly());
-        QCOMPARE(s.referenceDialog()->nameFilters(), QStringList({"XAFS Data File (*.dat)", "Any Files (* *.*)"}));
+        QCOMPARE(s.referenceDialog()->nameFilters(),
+                 QStringList({"XAFS Data File (*.dat)", "Any Files (* *.*)"}));
         // The rule radios exclude each other; a checked one stays checked when asked off.
         s.FromFileNum->setChecked(true);
         QVERIFY(!s.FromFileName->isChecked());

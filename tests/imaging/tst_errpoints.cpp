@@ -1,8 +1,9 @@
-#include <QtTest>
 #include "imaging/ErrPoints.h"
 #include <QTemporaryDir>
+#include <QtTest>
 
-class TestErrPoints : public QObject {
+class TestErrPoints : public QObject
+{
     Q_OBJECT
     QTemporaryDir dir;
 
@@ -15,7 +16,7 @@ class TestErrPoints : public QObject {
         return name;
     }
 
-private slots:
+  private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
     void load_data()
@@ -25,15 +26,15 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("size then points") << QByteArray("# Size 512 256\n3 4\n5 6 # dark\n")
                                           << QList<QPoint>{{3, 4}, {5, 6}} << QSize(512, 256);
-        QTest::newRow("points above size dropped") << QByteArray("1 1\n# Size 8 9\n2 2\n")
-                                                   << QList<QPoint>{{2, 2}} << QSize(8, 9);
-        QTest::newRow("short and long lines") << QByteArray("7\n7 8 9\n\n# note\n")
-                                              << QList<QPoint>{{7, 8}} << QSize(0, 0);
-        QTest::newRow("indented size is a comment") << QByteArray(" # Size 5 5\n1 2\n")
-                                                    << QList<QPoint>{{1, 2}} << QSize(0, 0);
+        QTest::newRow("points above size dropped")
+            << QByteArray("1 1\n# Size 8 9\n2 2\n") << QList<QPoint>{{2, 2}} << QSize(8, 9);
+        QTest::newRow("short and long lines")
+            << QByteArray("7\n7 8 9\n\n# note\n") << QList<QPoint>{{7, 8}} << QSize(0, 0);
+        QTest::newRow("indented size is a comment")
+            << QByteArray(" # Size 5 5\n1 2\n") << QList<QPoint>{{1, 2}} << QSize(0, 0);
         QTest::newRow("words give 0,0") << QByteArray("a b\n") << QList<QPoint>{{0, 0}} << QSize(0, 0);
-        QTest::newRow("tabs and duplicates") << QByteArray("4\t5\n4 5\n")
-                                             << QList<QPoint>{{4, 5}, {4, 5}} << QSize(0, 0);
+        QTest::newRow("tabs and duplicates")
+            << QByteArray("4\t5\n4 5\n") << QList<QPoint>{{4, 5}, {4, 5}} << QSize(0, 0);
     }
     void load()
     {

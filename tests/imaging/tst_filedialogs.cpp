@@ -1,20 +1,23 @@
-#include <QtTest>
 #include "core/Globals.h"
 #include "imaging/gui/EShiftMapDialog.h"
 #include "imaging/gui/FDGroup.h"
 #include "imaging/gui/SelectImgDialog.h"
+#include <QtTest>
 
-namespace {
+namespace
+{
 // Exposes the connection count, so a dialog added twice can be seen to be connected once.
-class ProbeDialog : public _FileDialog {
-public:
+class ProbeDialog : public _FileDialog
+{
+  public:
     int followers() const { return receivers(SIGNAL(directoryEntered(QString))); }
 };
 } // namespace
 
-class TestFileDialogs : public QObject {
+class TestFileDialogs : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY(tmp.isValid());
@@ -42,13 +45,15 @@ private slots:
         QCOMPARE(one.fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(one.windowTitle(), QStringLiteral("Pick"));
         QCOMPARE(many.nameFilters(),
-                 QStringList({"VRKT Files, IMG Files, Tiff Files (*.dat *.img *.tif *.tiff)", "Any Files (* *.*)"}));
+                 QStringList(
+                     {"VRKT Files, IMG Files, Tiff Files (*.dat *.img *.tif *.tiff)", "Any Files (* *.*)"}));
         QCOMPARE(map.fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(map.windowTitle(), QStringLiteral("Map"));
         QCOMPARE(map.nameFilters(), QStringList({"Energy Shift Map File (*.emp)", "Any Files (* *.*)"}));
         _FileDialog plain(QStringLiteral("T"));
         QCOMPARE(plain.fileMode(), QFileDialog::AnyFile);
-        QVERIFY(plain.nameFilters() == QStringList() || plain.nameFilters() == QStringList({"All Files (*)"}));
+        QVERIFY(plain.nameFilters() == QStringList() ||
+                plain.nameFilters() == QStringList({"All Files (*)"}));
     }
 
     // Dialogs start in the data root as it is when they are built.
@@ -115,7 +120,7 @@ private slots:
         QCOMPARE(lone.directory().absolutePath(), other);
     }
 
-private:
+  private:
     QTemporaryDir tmp;
     QString real, link, other;
 };

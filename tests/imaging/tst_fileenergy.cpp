@@ -1,16 +1,17 @@
-#include <QtTest>
 #include "core/NumberText.h"
 #include "imaging/FileEnergy.h"
 #include "support/TestSupport.h"
+#include <QtTest>
 #include <cmath>
 
 using namespace FileEnergy;
 
 // Expected energies are hand-computed from E = hc / (2 D sin(theta)) with hc 12398.424360387684,
 // D 3.13553 and equal steps in theta between asin(hc / (2 D E)) of the two ends.
-class TestFileEnergy : public QObject {
+class TestFileEnergy : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void byNumber_data()
     {
         QTest::addColumn<int>("unit");
@@ -22,9 +23,11 @@ private slots:
         QTest::addColumn<int>("i");
         QTest::addColumn<double>("energy");
         QTest::newRow("angle steps, first") << 0 << false << 8000.0 << 1.0 << 9000.0 << 1000 << 0 << 8000.0;
-        QTest::newRow("angle steps, middle") << 0 << false << 8000.0 << 1.0 << 9000.0 << 1000 << 500 << 8469.7438;
+        QTest::newRow("angle steps, middle")
+            << 0 << false << 8000.0 << 1.0 << 9000.0 << 1000 << 500 << 8469.7438;
         QTest::newRow("angle steps, last") << 0 << false << 8000.0 << 1.0 << 9000.0 << 1000 << 1000 << 9000.0;
-        QTest::newRow("angle steps ignore delta") << 0 << false << 8000.0 << 77.0 << 9000.0 << 1000 << 500 << 8469.7438;
+        QTest::newRow("angle steps ignore delta")
+            << 0 << false << 8000.0 << 77.0 << 9000.0 << 1000 << 500 << 8469.7438;
         QTest::newRow("keV angle steps") << 1 << false << 8.0 << 0.0 << 8.5 << 10 << 3 << 8143.5224;
         QTest::newRow("eV even energy") << 0 << true << 8000.0 << 0.5 << 0.0 << 0 << 4 << 8002.0;
         QTest::newRow("keV even energy") << 1 << true << 8.0 << 0.001 << 0.0 << 0 << 2 << 8002.0;
@@ -34,7 +37,8 @@ private slots:
         QTest::newRow("unknown unit") << 5 << false << 10.0 << 2.0 << 0.0 << 0 << 3 << 16.0;
         // Degenerate input: no NaN, a finite fallback instead.
         QTest::newRow("angle steps, num 0") << 0 << false << 8000.0 << 1.0 << 9000.0 << 0 << 7 << 8000.0;
-        QTest::newRow("keV angle steps, num 0, equal ends") << 1 << false << 8.0 << 1.0 << 8.0 << 0 << 2 << 8000.0;
+        QTest::newRow("keV angle steps, num 0, equal ends")
+            << 1 << false << 8.0 << 1.0 << 8.0 << 0 << 2 << 8000.0;
         QTest::newRow("deg 0") << 2 << false << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0;
         QTest::newRow("keV overflow") << 1 << true << 1e306 << 0.0 << 0.0 << 0 << 0 << 0.0;
     }
@@ -110,15 +114,17 @@ private slots:
         QTest::addColumn<double>("energy");
         const QString p0 = QStringLiteral("(\\d|)\\d\\d\\d\\d_\\d\\d\\d\\d");
         QTest::newRow("file name") << "/data/run/s08979_5000.tif" << p0 << 1.0 << 3 << 8979.5;
-        QTest::newRow("keV") << "/data/s_08_979500KeV.tif" << "\\d\\d_\\d\\d\\d\\d\\d\\dKeV" << 1000.0 << 3
-                             << 8979.5;
-        QTest::newRow("eV suffix") << "/d/a_8979_50eV.tif" << "\\d\\d\\d\\d_\\d\\deV" << 1.0 << 0 << 8979.5;
+        QTest::newRow("keV") << "/data/s_08_979500KeV.tif"
+                             << "\\d\\d_\\d\\d\\d\\d\\d\\dKeV" << 1000.0 << 3 << 8979.5;
+        QTest::newRow("eV suffix") << "/d/a_8979_50eV.tif"
+                                   << "\\d\\d\\d\\d_\\d\\deV" << 1.0 << 0 << 8979.5;
         QTest::newRow("folder first") << "/d/12345_6789/s08979_5000.tif" << p0 << 1.0 << 0 << 12345.6789;
         QTest::newRow("no match") << "/d/plain.tif" << p0 << 2.0 << 7 << 14.0;
         QTest::newRow("factor 0") << "/d/plain.tif" << p0 << 0.0 << 7 << 7.0;
         QTest::newRow("negative factor") << "/d/s08979_5000.tif" << p0 << -3.0 << 0 << 8979.5;
         QTest::newRow("overflow") << "/d/s08979_5000.tif" << p0 << 1e305 << 0 << 0.0;
-        QTest::newRow("bad pattern") << "/d/s08979_5000.tif" << "(" << 1.0 << 4 << 4.0;
+        QTest::newRow("bad pattern") << "/d/s08979_5000.tif"
+                                     << "(" << 1.0 << 4 << 4.0;
     }
     void byName()
     {
@@ -164,11 +170,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QVector<double>>("energies");
-        QTest::newRow("plain") << QByteArray("angles\n14.5 x\n# note\n12.0\n\n") << QVector<double>{7896.3411, 9509.258};
+        QTest::newRow("plain") << QByteArray("angles\n14.5 x\n# note\n12.0\n\n")
+                               << QVector<double>{7896.3411, 9509.258};
         QTest::newRow("plain, first line ignored") << QByteArray("14.5\n12.0\n") << QVector<double>{9509.258};
         QTest::newRow("9809") << QByteArray("9809 header\nsample\nOffset 1 2\n1 14.5 3\n# c\n2 12.0 3\n3\n")
                               << QVector<double>{7896.3411, 9509.258};
-        QTest::newRow("9809 without Offset") << QByteArray("9809 header\n1 14.5\n2 12.0\n") << QVector<double>{};
+        QTest::newRow("9809 without Offset")
+            << QByteArray("9809 header\n1 14.5\n2 12.0\n") << QVector<double>{};
         QTest::newRow("zero angle") << QByteArray("h\n0\n14.5\n") << QVector<double>{0.0, 7896.3411};
     }
     void refFiles()
@@ -193,8 +201,8 @@ private slots:
         QTextStream in(&text);
         const QVector<double> e = readRef9809(in);
         QCOMPARE(e.size(), 2);
-        QVERIFY(std::fabs(e[0] - 7896.3411) < 1e-3);   // 12398.42436 / (2 * 3.13553 * sin 14.5 deg)
-        QVERIFY(std::fabs(e[1] - 9509.2580) < 1e-3);   // the same with 12.0 deg
+        QVERIFY(std::fabs(e[0] - 7896.3411) < 1e-3); // 12398.42436 / (2 * 3.13553 * sin 14.5 deg)
+        QVERIFY(std::fabs(e[1] - 9509.2580) < 1e-3); // the same with 12.0 deg
     }
 
     void missingRefFileKeepsList()

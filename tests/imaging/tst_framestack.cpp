@@ -1,24 +1,28 @@
-#include <QtTest>
-#include "support/TiffFixtures.h"
 #include "imaging/FrameStack.h"
 #include "imaging/TiffData.h"
+#include "support/TiffFixtures.h"
+#include <QtTest>
 
 using namespace TiffFixtures;
 
 // The stack owns its frames (the sanitizer build finds any it leaks or frees twice) and
 // readers keep seeing the plain list of frame pointers.
-class TestFrameStack : public QObject {
+class TestFrameStack : public QObject
+{
     Q_OBJECT
-    static std::unique_ptr<TiffData> frame(quint16 v) { return std::unique_ptr<TiffData>(u16Frame(1, 1, {v})); }
+    static std::unique_ptr<TiffData> frame(quint16 v)
+    {
+        return std::unique_ptr<TiffData>(u16Frame(1, 1, {v}));
+    }
 
-private slots:
+  private slots:
     void readersSeeTheFramesInOrder()
     {
         FrameStack s;
         auto a = frame(1), b = frame(2);
         TiffData *pa = a.get(), *pb = b.get();
         s.append(std::move(a));
-        s.append(nullptr);   // nothing to own: not a frame of the stack
+        s.append(nullptr); // nothing to own: not a frame of the stack
         s.append(std::move(b));
         const QList<TiffData *> &view = s;
         QCOMPARE(view, (QList<TiffData *>{pa, pb}));
@@ -44,7 +48,7 @@ private slots:
         s.append(frame(3));
         QCOMPARE(s.size(), 1);
         QCOMPARE(s.at(0)->maxValue, 3.0);
-    }   // the last frame goes with the stack
+    } // the last frame goes with the stack
 };
 
 QTEST_GUILESS_MAIN(TestFrameStack)

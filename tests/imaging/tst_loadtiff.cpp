@@ -1,25 +1,26 @@
-#include <QtTest>
-#include "support/TiffFixtures.h"
 #include "imaging/LoadTiff.h"
-#include <QTemporaryDir>
+#include "support/TiffFixtures.h"
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QtTest>
 #include <atomic>
 
 using namespace TiffFixtures;
 
 // Collects what a loader delivers, dropping frames of stopped requests as the main
 // window does.
-class Receiver : public QObject {
+class Receiver : public QObject
+{
     Q_OBJECT
-public:
+  public:
     explicit Receiver(LoadTiff *l) : loader(l) {}
     ~Receiver() override { qDeleteAll(frames); }
     LoadTiff *loader;
     QList<TiffData *> frames;
     QList<int> numbers, totals, dropped;
     QList<int> finished;
-public slots:
+  public slots:
     void loaded(TiffData *d, int fNo, int total, int generation)
     {
         if (generation != loader->generation()) {
@@ -34,21 +35,21 @@ public slots:
     void finish(EX_CMD_ID id) { finished << int(id); }
 };
 
-class TestLoadTiff : public QObject {
+class TestLoadTiff : public QObject
+{
     Q_OBJECT
     QTemporaryDir dir;
-    QStringList files;   // 10 frames; frame i holds the value i everywhere
+    QStringList files; // 10 frames; frame i holds the value i everywhere
 
     // Requests are queued to the loader's thread like the main window's.
     void request(LoadTiff *l, const QStringList &f, int skip, int cutFirst, int cutLast,
                  bool ignoreLive = false, int id = 4)
     {
-        QMetaObject::invokeMethod(l, "loadTiffs", Qt::QueuedConnection, Q_ARG(QStringList, f),
-                                  Q_ARG(bool, ignoreLive), Q_ARG(int, skip), Q_ARG(int, cutFirst),
-                                  Q_ARG(int, cutLast), Q_ARG(ErrPoints *, nullptr),
-                                  Q_ARG(EX_CMD_ID, EX_CMD_ID(id)),
-                                  Q_ARG(LoadSnapshot, LoadSnapshot::take(nullptr)),
-                                  Q_ARG(int, l->generation()));
+        QMetaObject::invokeMethod(
+            l, "loadTiffs", Qt::QueuedConnection, Q_ARG(QStringList, f), Q_ARG(bool, ignoreLive),
+            Q_ARG(int, skip), Q_ARG(int, cutFirst), Q_ARG(int, cutLast), Q_ARG(ErrPoints *, nullptr),
+            Q_ARG(EX_CMD_ID, EX_CMD_ID(id)), Q_ARG(LoadSnapshot, LoadSnapshot::take(nullptr)),
+            Q_ARG(int, l->generation()));
     }
 
     struct Running {
@@ -68,12 +69,12 @@ class TestLoadTiff : public QObject {
             thread.quit();
             thread.wait();
             delete loader;
-            QCoreApplication::sendPostedEvents();   // frames still on their way
+            QCoreApplication::sendPostedEvents(); // frames still on their way
             QCoreApplication::processEvents();
         }
     };
 
-private slots:
+  private slots:
     void initTestCase()
     {
         makeColorTables();
@@ -112,13 +113,13 @@ private slots:
         QTRY_COMPARE(r.rx.finished.size(), 1);
         QCOMPARE(r.rx.numbers, expected);
         for (int i = 0; i < r.rx.frames.size(); ++i) {
-            QCOMPARE(r.rx.frames[i]->value(0, 0), double(expected[i]));   // the right file
+            QCOMPARE(r.rx.frames[i]->value(0, 0), double(expected[i])); // the right file
             QCOMPARE(r.rx.totals[i], count);
         }
         QCOMPARE(r.rx.finished, QList<int>{4});
         QVERIFY(!r.loader->busy);
         QTest::qWait(20);
-        QCOMPARE(r.rx.finished.size(), 1);   // exactly one completion
+        QCOMPARE(r.rx.finished.size(), 1); // exactly one completion
     }
 
     void failingFileAndLive()
@@ -165,16 +166,19 @@ private slots:
         // Hold the loader inside its first file so the stop lands mid-request.
         QSemaphore inside, release;
         std::atomic<bool> first{true};
-        connect(r.loader, &LoadTiff::loaded, r.loader, [&] {
-            if (first.exchange(false)) {
-                inside.release();
-                release.acquire();
-            }
-        }, Qt::DirectConnection);
+        connect(
+            r.loader, &LoadTiff::loaded, r.loader,
+            [&] {
+                if (first.exchange(false)) {
+                    inside.release();
+                    release.acquire();
+                }
+            },
+            Qt::DirectConnection);
         QSignalSpy droppedSpy(r.loader, &LoadTiff::dropped);
         request(r.loader, files, 1, 0, 0, false, 4);
         QVERIFY(inside.tryAcquire(1, 5000));
-        r.loader->stop();   // directly, from this thread, as the main window does
+        r.loader->stop(); // directly, from this thread, as the main window does
         QVERIFY(!r.loader->busy);
         // The stopped request reports its end once, through dropped, at the stop.
         QCOMPARE(droppedSpy.count(), 1);
@@ -183,9 +187,9 @@ private slots:
         release.release();
         QTRY_COMPARE(r.rx.finished.size(), 1);
         QTest::qWait(20);
-        QCOMPARE(r.rx.finished, QList<int>{5});   // the stopped request never reports finished
+        QCOMPARE(r.rx.finished, QList<int>{5}); // the stopped request never reports finished
         QCOMPARE(droppedSpy.count(), 1);
-        QCOMPARE(r.rx.dropped, QList<int>{0});    // the file read at the stop, not taken
+        QCOMPARE(r.rx.dropped, QList<int>{0}); // the file read at the stop, not taken
         QCOMPARE(r.rx.numbers, (QList<int>{0, 1, 2}));
         QCOMPARE(r.rx.frames.last()->value(0, 0), 4.0);
     }
@@ -193,20 +197,22 @@ private slots:
     void requestOfStoppedGenerationIsDropped()
     {
         // A request made before a stop but arriving after it must not start.
-        LoadTiff l;   // worked in this thread: each call runs at once
+        LoadTiff l; // worked in this thread: each call runs at once
         Receiver rx(&l);
         connect(&l, &LoadTiff::loaded, &rx, &Receiver::loaded);
         connect(&l, &LoadTiff::finishLoadFiles, &rx, &Receiver::finish);
         QSignalSpy droppedSpy(&l, &LoadTiff::dropped);
         const int before = l.generation();
         l.stop();
-        QCOMPARE(droppedSpy.count(), 0);   // nothing was queued
+        QCOMPARE(droppedSpy.count(), 0); // nothing was queued
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("request of a stopped load dropped"));
-        l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(4), LoadSnapshot::take(nullptr), before);
+        l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(4), LoadSnapshot::take(nullptr),
+                    before);
         QVERIFY(rx.numbers.isEmpty());
         QVERIFY(rx.finished.isEmpty());
-        QCOMPARE(droppedSpy.count(), 1);   // but its end is still told
-        l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(4), LoadSnapshot::take(nullptr), l.generation());
+        QCOMPARE(droppedSpy.count(), 1); // but its end is still told
+        l.loadTiffs(files.mid(0, 2), false, 1, 0, 0, nullptr, EX_CMD_ID(4), LoadSnapshot::take(nullptr),
+                    l.generation());
         QCOMPARE(rx.numbers, (QList<int>{0, 1}));
         QCOMPARE(rx.finished, QList<int>{4});
     }

@@ -1,14 +1,15 @@
-#include <QtTest>
 #include "imaging/gui/EOFSetup.h"
 #include "imaging/gui/SelectDataFiles.h"
 #include "imaging/gui/SelectImgDialog.h"
 #include "support/TestSupport.h"
 #include "support/TiffFixtures.h"
 #include <QThread>
+#include <QtTest>
 
-class TestSelectDataFiles : public QObject {
+class TestSelectDataFiles : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void form_data()
     {
         QTest::addColumn<QString>("name");
@@ -59,8 +60,9 @@ private slots:
         SelectDataFiles p;
         QCOMPARE(p.windowTitle(), QStringLiteral("SelectDataFiles"));
         QVERIFY(p.LoadNewFiles->isChecked());
-        const QString tip = QStringLiteral("<html><head/><body><p>The exporsure eime is used when the time is not "
-                                           "recorded in image file.</p></body></html>");
+        const QString tip =
+            QStringLiteral("<html><head/><body><p>The exporsure eime is used when the time is not "
+                           "recorded in image file.</p></body></html>");
         QCOMPARE(p.label_2->toolTip(), tip);
         QCOMPARE(p.ExpTime->toolTip(), tip);
         QCOMPARE(p.label_5->toolTip(), tip);
@@ -83,12 +85,28 @@ private slots:
     void batchSlots_data()
     {
         QTest::addColumn<QByteArray>("signature");
-        for (const char *s : {"setCutF(int)", "setCutL(int)", "setSkip(int)", "setDispUnit(int)", "setEngByName(bool)",
-                              "setEngByCalc(bool)", "setEvenInEng(bool)", "setEvenInDeg(bool)",
-                              "setEngByNameRegExp(QString)", "setEngByNameFactor(double)", "setEngCalcStart(double)",
-                              "setEngCalcDelta(double)", "setEngCalcEnd(double)", "setEngCalcNum(int)",
-                              "setEngByRef(QString)", "setShowLatest(bool)", "setExpTimeMS(double,bool)",
-                              "darkArea(QRectF)", "clearFiles()", "prev()", "next()", "select(int)"})
+        for (const char *s : {"setCutF(int)",
+                              "setCutL(int)",
+                              "setSkip(int)",
+                              "setDispUnit(int)",
+                              "setEngByName(bool)",
+                              "setEngByCalc(bool)",
+                              "setEvenInEng(bool)",
+                              "setEvenInDeg(bool)",
+                              "setEngByNameRegExp(QString)",
+                              "setEngByNameFactor(double)",
+                              "setEngCalcStart(double)",
+                              "setEngCalcDelta(double)",
+                              "setEngCalcEnd(double)",
+                              "setEngCalcNum(int)",
+                              "setEngByRef(QString)",
+                              "setShowLatest(bool)",
+                              "setExpTimeMS(double,bool)",
+                              "darkArea(QRectF)",
+                              "clearFiles()",
+                              "prev()",
+                              "next()",
+                              "select(int)"})
             QTest::newRow(s) << QByteArray(s);
     }
     void batchSlots()
@@ -272,10 +290,10 @@ private slots:
             QCOMPARE(int(id), 4);
             ++finished;
         });
-        QMetaObject::invokeMethod(loader, "loadTiffs", Qt::QueuedConnection, Q_ARG(QStringList, r.files),
-                                  Q_ARG(bool, r.ignoreLive), Q_ARG(int, r.skip), Q_ARG(int, r.cutFirst),
-                                  Q_ARG(int, r.cutLast), Q_ARG(ErrPoints *, r.errPs), Q_ARG(EX_CMD_ID, r.loadCmdId),
-                                  Q_ARG(LoadSnapshot, r.snapshot), Q_ARG(int, loader->generation()));
+        QMetaObject::invokeMethod(
+            loader, "loadTiffs", Qt::QueuedConnection, Q_ARG(QStringList, r.files), Q_ARG(bool, r.ignoreLive),
+            Q_ARG(int, r.skip), Q_ARG(int, r.cutFirst), Q_ARG(int, r.cutLast), Q_ARG(ErrPoints *, r.errPs),
+            Q_ARG(EX_CMD_ID, r.loadCmdId), Q_ARG(LoadSnapshot, r.snapshot), Q_ARG(int, loader->generation()));
         QTRY_COMPARE(finished, 1);
         thread.quit();
         thread.wait();

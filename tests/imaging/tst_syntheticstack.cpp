@@ -1,16 +1,17 @@
-#include <QtTest>
-#include "support/SyntheticStack.h"
 #include "imaging/ErrPoints.h"
 #include "imaging/FileEnergy.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/EOFSetup.h"
+#include "support/SyntheticStack.h"
 #include <QTemporaryDir>
+#include <QtTest>
 
 Q_DECLARE_METATYPE(SyntheticStack::Params)
 
 // The generator is the truth for the end-to-end tests, so its files are checked here against
 // hand-computed values, through the program's own readers and energy rule.
-class TestSyntheticStack : public QObject {
+class TestSyntheticStack : public QObject
+{
     Q_OBJECT
 
     // 2 x 2 blocks of 6 x 4 pixels, energies 8970 .. 9010 eV in steps of 2.5 eV.
@@ -40,7 +41,7 @@ class TestSyntheticStack : public QObject {
         return p;
     }
 
-private slots:
+  private slots:
     void samplesMatchHandValues_data()
     {
         QTest::addColumn<int>("x");
@@ -49,13 +50,18 @@ private slots:
         QTest::addColumn<double>("e0");
         QTest::addColumn<double>("jump");
         QTest::addColumn<double>("mu");
-        QTest::addColumn<double>("i0Raw");   // dark offset included
+        QTest::addColumn<double>("i0Raw"); // dark offset included
         QTest::addColumn<double>("i1Raw");
-        QTest::newRow("block 0,0 below edge") << 2 << 1 << 0 << 8979.0 << 1.2 << 0.483525 << 30700.0 << 18968.1370;
-        QTest::newRow("block 1,0 just above") << 7 << 2 << 8 << 8989.0 << 1.5 << 1.351375 << 32521.0 << 8493.2762;
-        QTest::newRow("block 0,1 last frame") << 3 << 6 << 16 << 8999.0 << 0.8 << 1.114201 << 31618.0 << 10443.4982;
-        QTest::newRow("block 1,1 corner pixel") << 11 << 7 << 12 << 9009.0 << 1.1 << 0.446565 << 33899.5 << 21725.6708;
-        QTest::newRow("block 1,1 first pixel") << 6 << 4 << 4 << 9009.0 << 1.1 << 0.414109 << 32059.0 << 21222.6170;
+        QTest::newRow("block 0,0 below edge")
+            << 2 << 1 << 0 << 8979.0 << 1.2 << 0.483525 << 30700.0 << 18968.1370;
+        QTest::newRow("block 1,0 just above")
+            << 7 << 2 << 8 << 8989.0 << 1.5 << 1.351375 << 32521.0 << 8493.2762;
+        QTest::newRow("block 0,1 last frame")
+            << 3 << 6 << 16 << 8999.0 << 0.8 << 1.114201 << 31618.0 << 10443.4982;
+        QTest::newRow("block 1,1 corner pixel")
+            << 11 << 7 << 12 << 9009.0 << 1.1 << 0.446565 << 33899.5 << 21725.6708;
+        QTest::newRow("block 1,1 first pixel")
+            << 6 << 4 << 4 << 9009.0 << 1.1 << 0.414109 << 32059.0 << 21222.6170;
     }
     void samplesMatchHandValues()
     {
@@ -99,7 +105,7 @@ private slots:
     void sharpStepAndBadPixels_data()
     {
         QTest::addColumn<int>("k");
-        QTest::addColumn<double>("i1");   // 40000 exp(-mu), mu = 0.3 + 1.0 * step
+        QTest::addColumn<double>("i1"); // 40000 exp(-mu), mu = 0.3 + 1.0 * step
         QTest::newRow("below edge") << 1 << 29632.7288;
         QTest::newRow("at the edge: half step") << 2 << 17973.1586;
         QTest::newRow("above edge") << 3 << 10901.2717;
@@ -153,7 +159,7 @@ private slots:
     void namesGiveEnergiesBack()
     {
         SyntheticStack::Params p = blockParams();
-        p.energyStart = 9995.25;   // crosses into five integer digits
+        p.energyStart = 9995.25; // crosses into five integer digits
         p.energyStep = 0.75;
         p.energyCount = 9;
         p.width = p.height = 2;
@@ -165,19 +171,21 @@ private slots:
         QCOMPARE(s.i0FileName(8), QStringLiteral("i0_10001_2500.tif"));
 
         // A plain name sort, as the folder loads do, is the energy order.
-        const QStringList listed = QDir(dir.path()).entryList({s.i1Wildcard()}, QDir::Files,
-                                                              QDir::Name | QDir::IgnoreCase);
+        const QStringList listed =
+            QDir(dir.path()).entryList({s.i1Wildcard()}, QDir::Files, QDir::Name | QDir::IgnoreCase);
         QCOMPARE(listed.size(), 9);
-        EOFSetup setup;   // a fresh energy setup: pattern and factor untouched
+        EOFSetup setup; // a fresh energy setup: pattern and factor untouched
         QCOMPARE(setup.Pattern->text(), SyntheticStack::energyPattern());
         for (int k = 0; k < 9; ++k) {
             const double truth = 9995.25 + 0.75 * k;
             QCOMPARE(listed.at(k), s.i1FileName(k));
             const QString path = s.i1Files(dir.path()).at(k);
             QCOMPARE(FileEnergy::energyByName(path, SyntheticStack::energyPattern(),
-                                              SyntheticStack::energyFactor, -1), truth);
+                                              SyntheticStack::energyFactor, -1),
+                     truth);
             QCOMPARE(FileEnergy::energyByName(s.i0Files(dir.path()).at(k), SyntheticStack::energyPattern(),
-                                              SyntheticStack::energyFactor, -1), truth);
+                                              SyntheticStack::energyFactor, -1),
+                     truth);
             QCOMPARE(setup.energyOfFile(path, k, 9), truth);
             QCOMPARE(s.energies().at(k), truth);
         }
@@ -198,7 +206,10 @@ private slots:
         row("energy beyond the name field", [](SyntheticStack::Params &p) { p.energyStart = 99999; });
         row("I0 above 16 bits", [](SyntheticStack::Params &p) { p.i0Counts = 70000; });
         row("dark offset pushes I0 over", [](SyntheticStack::Params &p) { p.darkOffset = 30000; });
-        row("I1 above I0 over 16 bits", [](SyntheticStack::Params &p) { p.i0Counts = 60000; p.preEdgeMu = -0.2; });
+        row("I1 above I0 over 16 bits", [](SyntheticStack::Params &p) {
+            p.i0Counts = 60000;
+            p.preEdgeMu = -0.2;
+        });
         row("negative I0", [](SyntheticStack::Params &p) { p.i0Slope = -1; });
         row("bad pixel outside", [](SyntheticStack::Params &p) { p.hotPixels = {QPoint(4, 0)}; });
         row("same prefixes", [](SyntheticStack::Params &p) { p.i0Prefix = p.i1Prefix; });

@@ -1,8 +1,8 @@
-#include <QtTest>
-#include "support/TiffFixtures.h"
 #include "imaging/FrameStack.h"
 #include "imaging/TiffData.h"
+#include "support/TiffFixtures.h"
 #include <QTemporaryDir>
+#include <QtTest>
 #include <cmath>
 #include <tiffio.h>
 
@@ -43,12 +43,13 @@ bool cutStripInHalf(const QString &name)
     return writeBytes(name, out);
 }
 
-class TestTiffData : public QObject {
+class TestTiffData : public QObject
+{
     Q_OBJECT
     QTemporaryDir dir;
     QString path(const QString &n) const { return dir.filePath(n); }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         makeColorTables();
@@ -106,22 +107,24 @@ private slots:
         std::unique_ptr<TiffData> d(u16Frame(2, 1, {0, 0}));
         d->setValue(1, 0, v);
         QCOMPARE(d->value(1, 0), stored);
-        d->setValue(5, 0, v);   // outside: ignored
+        d->setValue(5, 0, v); // outside: ignored
         QCOMPARE(d->value(0, 0), 0.0);
     }
 
     void stackValueAtEnergy_data()
     {
         QTest::addColumn<QVector<double>>("energies");
-        QTest::addColumn<QVector<int>>("levels");   // uniform sample value per frame
+        QTest::addColumn<QVector<int>>("levels"); // uniform sample value per frame
         QTest::addColumn<double>("e");
         QTest::addColumn<double>("expected");
         QTest::newRow("empty") << QVector<double>{} << QVector<int>{} << 8000.0 << 1.0;
         QTest::newRow("one frame") << QVector<double>{8000} << QVector<int>{7} << 9999.0 << 7.0;
         QTest::newRow("between") << QVector<double>{8000, 8010} << QVector<int>{100, 200} << 8005.0 << 150.0;
         QTest::newRow("below") << QVector<double>{8000, 8010} << QVector<int>{100, 200} << 7995.0 << 50.0;
-        QTest::newRow("equal energies") << QVector<double>{8000, 8000} << QVector<int>{100, 200} << 8000.0 << 150.0;
-        QTest::newRow("bisection") << QVector<double>{1, 2, 4, 8, 16} << QVector<int>{0, 10, 20, 30, 40} << 6.0 << 25.0;
+        QTest::newRow("equal energies")
+            << QVector<double>{8000, 8000} << QVector<int>{100, 200} << 8000.0 << 150.0;
+        QTest::newRow("bisection") << QVector<double>{1, 2, 4, 8, 16} << QVector<int>{0, 10, 20, 30, 40}
+                                   << 6.0 << 25.0;
         QTest::newRow("above") << QVector<double>{1, 2, 4} << QVector<int>{0, 10, 20} << 5.0 << 25.0;
     }
     void stackValueAtEnergy()
@@ -150,7 +153,7 @@ private slots:
         QCOMPARE(img->pixelColor(2, 0), QColor(255, 255, 255));
         w.lowerCursor = 0.25;
         w.upperCursor = 0.75;
-        w.format = QImage::Format_RGB888;   // a hot bar must not overrun the grey buffer
+        w.format = QImage::Format_RGB888; // a hot bar must not overrun the grey buffer
         img = d->makeImage(w);
         QCOMPARE(img->format(), QImage::Format_Grayscale8);
         QCOMPARE(qGray(img->pixel(1, 0)), 128);
@@ -178,7 +181,7 @@ private slots:
         for (int i = 0; i < v.size(); ++i)
             v[i] = quint16(17 + i * 21);
         std::unique_ptr<TiffData> d(u16Frame(v.size(), 1, v));
-        d->setValue(5, 0, 3);   // below the range taken at reading
+        d->setValue(5, 0, 3); // below the range taken at reading
         ColorWindow w;
         w.lowerCursor = lower;
         w.upperCursor = upper;
@@ -194,7 +197,7 @@ private slots:
     {
         std::unique_ptr<TiffData> d(u16Frame(2, 2, {5, 5, 5, 5}));
         ColorWindow w;
-        w.lowerCursor = 1.0;   // inverted cursors would map 0 to the top entry
+        w.lowerCursor = 1.0; // inverted cursors would map 0 to the top entry
         w.upperCursor = 0.0;
         QImage *img = d->makeImage(w);
         QVERIFY(img);
@@ -237,7 +240,7 @@ private slots:
         QCOMPARE(d.maxValue, 65535.0);
         QCOMPARE(d.scanlineSize, 10u);
         QCOMPARE(d.fileName, name);
-        QVERIFY(qAbs(d.exposureTime - exposureMs) < 1e-5 * exposureMs);   // the rational is kept as a float
+        QVERIFY(qAbs(d.exposureTime - exposureMs) < 1e-5 * exposureMs); // the rational is kept as a float
         // The rows lie in one block; the display image is made when the frame is shown.
         QCOMPARE(static_cast<const char *>(d.rows.at(1)) - static_cast<const char *>(d.rows.at(0)), 10);
         QVERIFY(!d.displayImage);
@@ -257,17 +260,28 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("8-bit") << "8" << "Unsupported TIFF";
-        QTest::newRow("32-bit") << "32" << "Unsupported TIFF";
-        QTest::newRow("two samples") << "spp" << "Unsupported TIFF";
-        QTest::newRow("tiled") << "tiled" << "Unsupported TIFF";
-        QTest::newRow("truncated") << "cut" << "Error on reading TIFF row";
-        QTest::newRow("huge declared") << "huge" << "Unusable TIFF image size";
-        QTest::newRow("zero length") << "empty" << "Error on reading file \\(1\\)";
-        QTest::newRow("14 bytes") << "short" << "Error on reading file \\(1\\)";
-        QTest::newRow("header only") << "header" << "Can not open TIFF";
-        QTest::newRow("missing file") << "missing" << "Can not open \\(1\\)";
-        QTest::newRow("random bytes") << "random" << "Not an image file of a known kind.*bad-random";
+        QTest::newRow("8-bit") << "8"
+                               << "Unsupported TIFF";
+        QTest::newRow("32-bit") << "32"
+                                << "Unsupported TIFF";
+        QTest::newRow("two samples") << "spp"
+                                     << "Unsupported TIFF";
+        QTest::newRow("tiled") << "tiled"
+                               << "Unsupported TIFF";
+        QTest::newRow("truncated") << "cut"
+                                   << "Error on reading TIFF row";
+        QTest::newRow("huge declared") << "huge"
+                                       << "Unusable TIFF image size";
+        QTest::newRow("zero length") << "empty"
+                                     << "Error on reading file \\(1\\)";
+        QTest::newRow("14 bytes") << "short"
+                                  << "Error on reading file \\(1\\)";
+        QTest::newRow("header only") << "header"
+                                     << "Can not open TIFF";
+        QTest::newRow("missing file") << "missing"
+                                      << "Can not open \\(1\\)";
+        QTest::newRow("random bytes") << "random"
+                                      << "Not an image file of a known kind.*bad-random";
     }
     void badTiff()
     {
@@ -339,7 +353,8 @@ private slots:
         QTest::newRow("ms") << QByteArray("ExposureTime=40 ms") << 2 << 40.0 << int(RawU16);
         QTest::newRow("s") << QByteArray("ExposureTime=0.5 s") << 2 << 500.0 << int(RawU16);
         QTest::newRow("min") << QByteArray("ExposureTime=5 min") << 2 << 5.0 << int(RawU16);
-        QTest::newRow("32-bit") << QByteArray("BytesPerPixel=4,ExposureTime=0.25") << 4 << 250.0 << int(RawU32);
+        QTest::newRow("32-bit") << QByteArray("BytesPerPixel=4,ExposureTime=0.25") << 4 << 250.0
+                                << int(RawU32);
         QTest::newRow("1 byte means 16") << QByteArray("BytesPerPixel=1") << 2 << 100.0 << int(RawU16);
     }
     void im()
@@ -371,7 +386,7 @@ private slots:
         const QByteArray good = imFile(3, 2, 0, 0, "BytesPerPixel=4", {1, 2, 3, 4, 5, 6}, 4);
         QTest::newRow("one byte short") << good.left(good.size() - 1) << "Error on reading \\(2\\)";
         QByteArray huge = imFile(1, 1, 0, 0, "", {}, 2) + QByteArray(20, '\0');
-        huge.replace(4, 4, QByteArray(4, '\xff'));   // 65535 x 65535 declared
+        huge.replace(4, 4, QByteArray(4, '\xff')); // 65535 x 65535 declared
         QTest::newRow("huge declared") << huge << "Error on reading \\(3\\)";
         QTest::newRow("zero size") << imFile(0, 5, 0, 0, "", {}, 2) + QByteArray(20, '\0')
                                    << "Unusable IM image size";
@@ -403,7 +418,7 @@ private slots:
                                  "0 0 -0.5\n"
                                  "0 0 0.01\n"
                                  "0 0\n"
-                                 "0 0 x\n"));   // the sixth pixel is missing
+                                 "0 0 x\n")); // the sixth pixel is missing
         TiffData d;
         QVERIFY(d.load(name));
         QCOMPARE(d.pixelType, Float32);
@@ -419,7 +434,8 @@ private slots:
     void textImageBad_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty range") << QByteArray("#VRKT-CTImg\n# RANGE_X0 = 10\n# RANGE_X1 = 10\n# RANGE_Y1 = 2\n");
+        QTest::newRow("empty range") << QByteArray(
+            "#VRKT-CTImg\n# RANGE_X0 = 10\n# RANGE_X1 = 10\n# RANGE_Y1 = 2\n");
         QTest::newRow("huge range") << QByteArray("#VRKT-CTImg\n# RANGE_X1 = 1e9\n# RANGE_Y1 = 1e9\n");
         QTest::newRow("nan range") << QByteArray("#VRKT-CTImg\n# RANGE_X1 = nan\n# RANGE_Y1 = 2\n");
     }
@@ -429,7 +445,8 @@ private slots:
         const QString name = path("ctbad.dat");
         QVERIFY(writeBytes(name, bytes));
         if (QByteArray(QTest::currentDataTag()) != "empty range")
-            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("(Invalid image range|Unusable text image size)"));
+            QTest::ignoreMessage(QtDebugMsg,
+                                 QRegularExpression("(Invalid image range|Unusable text image size)"));
         TiffData d;
         QVERIFY(!d.load(name));
         QVERIFY(d.rows.isEmpty());
@@ -446,11 +463,11 @@ private slots:
         list.inUse = true;
         d->repairErrPoints(list);
         // Means are stored truncated in 16-bit frames.
-        QCOMPARE(d->value(0, 0), 3.0);   // (5 + 2) / 2: (1,1) is listed
-        QCOMPARE(d->value(3, 2), 9.0);   // (11 + 8) / 2: only the row above and beside
-        QCOMPARE(d->value(1, 1), 6.0);   // (5 + 9 + 2 + 10 + 3 + 11) / 6: listed (2,1) left out
-        QCOMPARE(d->value(2, 1), 6.0);   // (2 + 10 + 3 + 11 + 4 + 8) / 6
-        QCOMPARE(d->maxValue, 1000.0);                      // range is not recomputed
+        QCOMPARE(d->value(0, 0), 3.0); // (5 + 2) / 2: (1,1) is listed
+        QCOMPARE(d->value(3, 2), 9.0); // (11 + 8) / 2: only the row above and beside
+        QCOMPARE(d->value(1, 1), 6.0); // (5 + 9 + 2 + 10 + 3 + 11) / 6: listed (2,1) left out
+        QCOMPARE(d->value(2, 1), 6.0); // (2 + 10 + 3 + 11 + 4 + 8) / 6
+        QCOMPARE(d->maxValue, 1000.0); // range is not recomputed
         // In use: a pixel whose eight neighbours are all listed has no good neighbour.
         std::unique_ptr<TiffData> e(u16Frame(3, 3, {1, 1, 1, 1, 9, 1, 1, 1, 1}));
         ErrPoints all;
@@ -459,7 +476,7 @@ private slots:
                 all.points << QPoint(x, y);
         all.inUse = true;
         e->repairErrPoints(all);
-        QCOMPARE(e->value(1, 1), 0.0);   // all eight neighbours listed
+        QCOMPARE(e->value(1, 1), 0.0); // all eight neighbours listed
     }
 
     void repairUsesDetectorPositions()
@@ -469,12 +486,12 @@ private slots:
         const QString name = path("off.img");
         QVERIFY(writeBytes(name, imFile(3, 3, 10, 5, "", {1, 2, 3, 4, 50, 60, 7, 8, 9}, 2)));
         RepairSettings rs;
-        rs.list.points = {QPoint(11, 6), QPoint(12, 6)};   // frame (1,1) and its right neighbour
+        rs.list.points = {QPoint(11, 6), QPoint(12, 6)}; // frame (1,1) and its right neighbour
         rs.list.inUse = true;
         TiffData d;
         QVERIFY(d.load(name, nullptr, rs));
-        QCOMPARE(d.value(1, 1), 4.0);   // 34 / 7: the listed 60 is left out
-        QCOMPARE(d.value(2, 1), 5.0);   // (2 + 8 + 3 + 9) / 4
+        QCOMPARE(d.value(1, 1), 4.0); // 34 / 7: the listed 60 is left out
+        QCOMPARE(d.value(2, 1), 5.0); // (2 + 8 + 3 + 9) / 4
         // TIFF frames follow the global switch, not the list's own.
         const QString tname = path("rep.tif");
         TiffLayout s;
@@ -506,8 +523,8 @@ private slots:
         rs.globalInUse = true;
         TiffData d;
         QVERIFY(d.load(name, nullptr, rs));
-        QCOMPARE(d.value(1, 1), 11.0);   // (1 + 4 + 7 + 2 + 8 + 3 + 60 + 9) / 8 = 11.75
-        QCOMPARE(d.value(2, 1), 6.0);    // (2 + 11 + 8 + 3 + 9) / 5 = 6.6, the repaired 11 counts
+        QCOMPARE(d.value(1, 1), 11.0); // (1 + 4 + 7 + 2 + 8 + 3 + 60 + 9) / 8 = 11.75
+        QCOMPARE(d.value(2, 1), 6.0);  // (2 + 11 + 8 + 3 + 9) / 5 = 6.6, the repaired 11 counts
     }
 };
 

@@ -1,15 +1,16 @@
-#include <QtTest>
 #include "imaging/TiffData.h"
 #include "imaging/TiffWriter.h"
 #include <QTemporaryDir>
+#include <QtTest>
 #include <tiffio.h>
 #include <vector>
 
-class TestTiffWriter : public QObject {
+class TestTiffWriter : public QObject
+{
     Q_OBJECT
     QTemporaryDir dir;
 
-private slots:
+  private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
     void stripsAndReadBack_data()
@@ -28,7 +29,7 @@ private slots:
         QFETCH(QVector<int>, stripRows);
         std::vector<quint16> buf(size_t(w * h));
         for (size_t i = 0; i < buf.size(); ++i)
-            buf[i] = quint16(i * 4099 + 7);   // distinct, spanning the 16-bit range
+            buf[i] = quint16(i * 4099 + 7); // distinct, spanning the 16-bit range
         const QString name = dir.filePath("w.tif");
         QVERIFY(TiffWriter().writeTiff16(name, w, h, buf.data()));
 
@@ -56,7 +57,7 @@ private slots:
         }
         TIFFClose(t);
 
-        TiffData d;   // and through the program's own reader
+        TiffData d; // and through the program's own reader
         QVERIFY(d.load(name));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -93,8 +94,8 @@ private slots:
         QFETCH(bool, badFolder);
         const QString name = badFolder ? dir.filePath("nope/x.tif") : dir.filePath("refused.tif");
         const quint16 buf[4] = {1, 2, 3, 4};
-        QTest::ignoreMessage(QtDebugMsg,
-                             QRegularExpression(badFolder ? "^Can not write .*nope/x.tif : " : "TiffWriter: "));
+        QTest::ignoreMessage(
+            QtDebugMsg, QRegularExpression(badFolder ? "^Can not write .*nope/x.tif : " : "TiffWriter: "));
         QVERIFY(!TiffWriter().writeTiff16(name, w, h, buf));
         QVERIFY(!QFile::exists(name));
         if (!badFolder) {

@@ -1,11 +1,12 @@
-#include <QtTest>
 #include "core/Globals.h"
 #include "imaging/gui/XafsFileSelect.h"
 #include "imaging/gui/_FileDialog.h"
+#include <QtTest>
 
-class TestXafsFileSelect : public QObject {
+class TestXafsFileSelect : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void form()
     {
         XafsFileSelect s;

@@ -1,27 +1,28 @@
-#include <QtTest>
 #include "batch/gui/BatchCtrl.h"
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
 #include "imaging/TiffWriter.h"
 #include "mainwindow/Body.h"
 #include "views/XafsPlotMath.h"
-#include <cmath>
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QToolBox>
+#include <QtTest>
+#include <cmath>
 
 // The main window built offscreen: its form defaults by object name, the accessors and
 // the window's closing.
-class TestBody : public QObject {
+class TestBody : public QObject
+{
     Q_OBJECT
-    Body *body = nullptr;   // one window for the checks that only read it
+    Body *body = nullptr; // one window for the checks that only read it
 
     static QString logOf(Body &b) { return b.batchEditor()->BatchLogs->toPlainText(); }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         initGlobals();
@@ -36,28 +37,50 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("element") << "SuggestingElm" << "Cu";
-        QTest::newRow("suggested edge from the table") << "SuggestingEeV" << "8984.36";
-        QTest::newRow("pre") << "DPreE" << "-20";
-        QTest::newRow("post") << "DPostS" << "20";
-        QTest::newRow("jump sigma") << "ThJumpSigma" << "1";
-        QTest::newRow("dark exposure") << "DarkExpTime" << "50";
-        QTest::newRow("view w") << "vHWidth_" << "10";
-        QTest::newRow("view h") << "vVWidth_" << "10";
-        QTest::newRow("analyse w") << "aHWidth_" << "10";
-        QTest::newRow("analyse h") << "aVWidth_" << "10";
-        QTest::newRow("image no") << "ImgNo" << "0";
-        QTest::newRow("value") << "Value" << "0.0";
-        QTest::newRow("pos x") << "PosX" << "0";
-        QTest::newRow("label") << "PosLbl" << "A00";
-        QTest::newRow("dmut") << "DMut" << "0.0";
-        QTest::newRow("factor") << "DeGlitchFactor" << "2.0";
-        QTest::newRow("ratio") << "DeGlitchRatio" << "0.1";
-        QTest::newRow("batch button") << "BatchCtrlB" << "Batch Ctrl.";
-        QTest::newRow("fourier button") << "ExecFourierA" << "Exec F.A.";
-        QTest::newRow("analyser2 button") << "ShowAnalyzer2" << "Show Analyser2";
-        QTest::newRow("dark label") << "label_6" << "Dark : ";
-        QTest::newRow("dE label") << "label_11" << "   dE from Std.: ";
+        QTest::newRow("element") << "SuggestingElm"
+                                 << "Cu";
+        QTest::newRow("suggested edge from the table") << "SuggestingEeV"
+                                                       << "8984.36";
+        QTest::newRow("pre") << "DPreE"
+                             << "-20";
+        QTest::newRow("post") << "DPostS"
+                              << "20";
+        QTest::newRow("jump sigma") << "ThJumpSigma"
+                                    << "1";
+        QTest::newRow("dark exposure") << "DarkExpTime"
+                                       << "50";
+        QTest::newRow("view w") << "vHWidth_"
+                                << "10";
+        QTest::newRow("view h") << "vVWidth_"
+                                << "10";
+        QTest::newRow("analyse w") << "aHWidth_"
+                                   << "10";
+        QTest::newRow("analyse h") << "aVWidth_"
+                                   << "10";
+        QTest::newRow("image no") << "ImgNo"
+                                  << "0";
+        QTest::newRow("value") << "Value"
+                               << "0.0";
+        QTest::newRow("pos x") << "PosX"
+                               << "0";
+        QTest::newRow("label") << "PosLbl"
+                               << "A00";
+        QTest::newRow("dmut") << "DMut"
+                              << "0.0";
+        QTest::newRow("factor") << "DeGlitchFactor"
+                                << "2.0";
+        QTest::newRow("ratio") << "DeGlitchRatio"
+                               << "0.1";
+        QTest::newRow("batch button") << "BatchCtrlB"
+                                      << "Batch Ctrl.";
+        QTest::newRow("fourier button") << "ExecFourierA"
+                                        << "Exec F.A.";
+        QTest::newRow("analyser2 button") << "ShowAnalyzer2"
+                                          << "Show Analyser2";
+        QTest::newRow("dark label") << "label_6"
+                                    << "Dark : ";
+        QTest::newRow("dE label") << "label_11"
+                                  << "   dE from Std.: ";
     }
     void formDefaults()
     {
@@ -180,14 +203,14 @@ private slots:
         QVERIFY(TiffWriter().writeUniformTiff(f, 4, 4, 100));
         Body b;
         b.vHWidth_->setText("-2147483648");
-        QCOMPARE(b.viewBinW(), -2147483647);   // its magnitude must stay an int
+        QCOMPARE(b.viewBinW(), -2147483647); // its magnitude must stay an int
         b.vHWidth_->setText("10");
         emit b.loadI1Files({f}, false, 1, 0, 0, nullptr, LOAD_I1_FILES, LoadSnapshot::take(nullptr), 0);
         QTRY_COMPARE_WITH_TIMEOUT(b.imageWidth(), 4, 60000);
         QCOMPARE(b.viewBinW(), 10);
         QCOMPARE(b.viewBinH(), 10);
         b.aHWidth_->setText("7");
-        QCOMPARE(b.analyzeBinW(), 4);   // the scan's blocks stay bounded by the image
+        QCOMPARE(b.analyzeBinW(), 4); // the scan's blocks stay bounded by the image
 
         // 16 pixels of 100 in a 21 x 21 box without I0: mu = ln(441 / 1600).
         b.UseI0->setChecked(false);
@@ -199,7 +222,8 @@ private slots:
                  QStringLiteral("1-1-10x10"));
         const Spectrum sp = b.xafsSpectrumAt(1, 1, b.viewBinW(), b.viewBinH());
         QCOMPARE(sp.size(), 1);
-        QVERIFY2(qAbs(sp.y(0) - std::log(441.0 / 1600.0)) < 1e-12, qPrintable(QString::number(sp.y(0), 'g', 17)));
+        QVERIFY2(qAbs(sp.y(0) - std::log(441.0 / 1600.0)) < 1e-12,
+                 qPrintable(QString::number(sp.y(0), 'g', 17)));
 
         // A huge half size sums no more than the image.
         b.vHWidth_->setText("2000000000");
@@ -232,7 +256,7 @@ private slots:
         b.SuggestingElm->setText("Cu");
         b.SuggestingEdge->setCurrentIndex(0);
         QCOMPARE(b.SuggestingEeV->text(), QString("8984.36"));
-        b.SuggestingEdge->setCurrentIndex(7);   // out of the list: no entry chosen
+        b.SuggestingEdge->setCurrentIndex(7); // out of the list: no entry chosen
         QCOMPARE(b.SuggestingEdge->currentIndex(), -1);
         QCOMPARE(b.SuggestingEeV->text(), QString("8984.36"));
     }
@@ -258,11 +282,14 @@ private slots:
     // themselves in the log and complete, so the batch reaches its end.
     void startupBatch()
     {
-        MainConfig.set("batch", "analyzer_select_main_mode_sumUp", " analyzer_select_main_mode_sumUp 3", QString());
+        MainConfig.set("batch", "analyzer_select_main_mode_sumUp", " analyzer_select_main_mode_sumUp 3",
+                       QString());
         Body b;
         QTRY_VERIFY(logOf(b).endsWith("end"));
         const QString log = logOf(b);
-        QVERIFY2(log.contains("analyzer_select_main_mode_sumUp : 3\nErr: analyzer_select_main_mode_sumUp 3\n"), qPrintable(log));
+        QVERIFY2(
+            log.contains("analyzer_select_main_mode_sumUp : 3\nErr: analyzer_select_main_mode_sumUp 3\n"),
+            qPrintable(log));
     }
 
     // DataRoot as set at start-up is what "$DataRoot$" stands for in batch lines.
@@ -313,8 +340,10 @@ private slots:
         }
         for (int round = 0; round < 3; ++round) {
             auto *b = new Body;
-            emit b->loadI1Files(files, false, 1, 0, 0, nullptr, LOAD_I1_FILES, LoadSnapshot::take(nullptr), 0);
-            emit b->loadI0Files(files, false, 1, 0, 0, nullptr, LOAD_I0_FILES, LoadSnapshot::take(nullptr), 0);
+            emit b->loadI1Files(files, false, 1, 0, 0, nullptr, LOAD_I1_FILES, LoadSnapshot::take(nullptr),
+                                0);
+            emit b->loadI0Files(files, false, 1, 0, 0, nullptr, LOAD_I0_FILES, LoadSnapshot::take(nullptr),
+                                0);
             if (round == 1)
                 QTRY_VERIFY_WITH_TIMEOUT(!b->i1Stack().isEmpty(), 60000);
             if (round == 2)

@@ -21,7 +21,7 @@ class TestBodyBatch : public QObject
     Body *body = nullptr;
     QTemporaryDir dir;
     SyntheticStack stack;
-    QString gate;   // a named pipe in the batch's file list: the loader waits in it
+    QString gate; // a named pipe in the batch's file list: the loader waits in it
 
     QString log() const { return body->batchEditor()->BatchLogs->toPlainText(); }
     int frames() const { return int(body->i1Stack().size()); }
@@ -57,14 +57,14 @@ class TestBodyBatch : public QObject
             a->Sel2DAElemA->setChecked(false);
             a->Sel2DARAA->setChecked(false);
             a->Sel2DAFVA->setChecked(false);
-            emit a->askAnalyze();   // as the panel's button does
+            emit a->askAnalyze(); // as the panel's button does
             QVERIFY(body->is2DRunning());
             QTRY_VERIFY_WITH_TIMEOUT(!body->is2DRunning(), 20000);
         } else {
             body->readI0Files(stack.i0Files(dir.path()), true);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
-        QTest::qWait(200);   // time enough for a wrongly routed completion to move the batch on
+        QTest::qWait(200); // time enough for a wrongly routed completion to move the batch on
     }
 
   private slots:
@@ -89,12 +89,12 @@ class TestBodyBatch : public QObject
         body->readI1Files(stack.i1Files(dir.path()), true);
         QTRY_VERIFY(!loaded.isEmpty());
         QCOMPARE(frames(), 6);
-        QTRY_VERIFY(log().contains("end"));   // the start-up batch
+        QTRY_VERIFY(log().contains("end")); // the start-up batch
     }
     void cleanup()
     {
         if (body && body->i1Stack().size() < 12)
-            openGate();   // never leave the loader thread in the pipe
+            openGate(); // never leave the loader thread in the pipe
         delete body;
         body = nullptr;
         QFile::remove(gate);
@@ -118,7 +118,7 @@ class TestBodyBatch : public QObject
         });
         body->batchEditor()->BatchCmds->setPlainText(addLine() + "\nseek_image 0\n");
         body->batchEditor()->Exec->click();
-        QTRY_COMPARE(frames(), 9);   // the loader waits in the gate
+        QTRY_COMPARE(frames(), 9); // the loader waits in the gate
         endOtherWork(Other(other));
         QVERIFY2(!log().contains("seek_image"), qPrintable(log()));
         openGate();

@@ -1,5 +1,3 @@
-#include <QtTest>
-#include <memory>
 #include "analysis/gui/Analyzer.h"
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
@@ -9,10 +7,13 @@
 #include "views/XafsView.h"
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
 
 // Browsing the frames, the display source, the element suggestion, the overlays, the cursor
 // value fields and the remembered positions.
-class TestBodyDisplay : public QObject {
+class TestBodyDisplay : public QObject
+{
     Q_OBJECT
     QTemporaryDir dir;
     QStringList i1, i0;
@@ -31,8 +32,9 @@ class TestBodyDisplay : public QObject {
         QTRY_COMPARE(done.count(), 2);
     }
 
-    class PaintCounter : public QObject {
-    public:
+    class PaintCounter : public QObject
+    {
+      public:
         int paints = 0;
         bool eventFilter(QObject *, QEvent *e) override
         {
@@ -42,7 +44,7 @@ class TestBodyDisplay : public QObject {
         }
     };
 
-private slots:
+  private slots:
     void initTestCase()
     {
         initGlobals();
@@ -113,7 +115,7 @@ private slots:
         load(b, i1, i0);
         b.ShowShiftMap->setChecked(true);
         QVERIFY(b.dispA->showOverLayer && b.dispA->overLayer);
-        b.cBarUpdating();   // no shift image yet: only a repaint
+        b.cBarUpdating(); // no shift image yet: only a repaint
         b.ShowResAnalysis->setChecked(true);
         QVERIFY(b.dispA->showOverLayer);
         QCOMPARE(b.dispA->overLayer, b.analysisPanel()->currentMap());
@@ -151,7 +153,7 @@ private slots:
         };
         for (TiffData *f : b.i1Stack()) {
             f->displayFormat = format;
-            f->dropImage();   // frames the load showed were rendered in the default table
+            f->dropImage(); // frames the load showed were rendered in the default table
         }
         b.showData(1);
         const TiffData *shown = b.i1Stack().at(1);
@@ -200,15 +202,24 @@ private slots:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("A00") << "A00" << "A01";
-        QTest::newRow("A09") << "A09" << "A10";
-        QTest::newRow("A99") << "A99" << "A100";
-        QTest::newRow("B7") << "B7" << "B8";
-        QTest::newRow("P") << "P" << "P01";
-        QTest::newRow("empty") << "" << "01";
-        QTest::newRow("no trailing digits") << "x-09y" << "x-09y01";
-        QTest::newRow("last run only") << "1-2" << "1-3";
-        QTest::newRow("beyond int") << "Z99999999999" << "Z00000000001";
+        QTest::newRow("A00") << "A00"
+                             << "A01";
+        QTest::newRow("A09") << "A09"
+                             << "A10";
+        QTest::newRow("A99") << "A99"
+                             << "A100";
+        QTest::newRow("B7") << "B7"
+                            << "B8";
+        QTest::newRow("P") << "P"
+                           << "P01";
+        QTest::newRow("empty") << ""
+                               << "01";
+        QTest::newRow("no trailing digits") << "x-09y"
+                                            << "x-09y01";
+        QTest::newRow("last run only") << "1-2"
+                                       << "1-3";
+        QTest::newRow("beyond int") << "Z99999999999"
+                                    << "Z00000000001";
     }
     void positionLabel()
     {
@@ -224,7 +235,7 @@ private slots:
     {
         Body b;
         b.PosSelect->addItem("[X] 3 1");
-        b.rememberPos();   // no image: nothing
+        b.rememberPos(); // no image: nothing
         QCOMPARE(b.currentX(), 0);
         load(b, i1, i0);
         b.showXafsSpectrum(3, 2);
@@ -394,7 +405,8 @@ private slots:
         QSignalSpy done(&b, &Body::finishBatchExec);
         if (byBatch)
             QMetaObject::invokeMethod(&b, "execCmdSlot", Qt::DirectConnection,
-                                      Q_ARG(CmdLine, CmdLine("load_I0_files NEW " + z.join(' '))), Q_ARG(bool, false));
+                                      Q_ARG(CmdLine, CmdLine("load_I0_files NEW " + z.join(' '))),
+                                      Q_ARG(bool, false));
         else
             emit b.SelectI0Files->filesSelected(z, true);
         QTRY_COMPARE(done.count(), 1);

@@ -60,8 +60,9 @@ class TestBodyLayout : public QObject
         for (int page = 0; page < b.ToolBox->count(); ++page) {
             b.ToolBox->setCurrentIndex(page);
             QCoreApplication::processEvents();
-            for (const QWidget *w : {static_cast<QWidget *>(&b), static_cast<QWidget *>(b.cursorSpectrumView()),
-                                     static_cast<QWidget *>(&b.SelectI1Files->addSetup)}) {
+            for (const QWidget *w :
+                 {static_cast<QWidget *>(&b), static_cast<QWidget *>(b.cursorSpectrumView()),
+                  static_cast<QWidget *>(&b.SelectI1Files->addSetup)}) {
                 const QStringList cut = TextFit::cutTexts(w);
                 QVERIFY2(cut.isEmpty(), qPrintable(QString("%1: %2").arg(language, cut.join("; "))));
             }

@@ -1,4 +1,3 @@
-#include <QtTest>
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/SelectDataFiles.h"
@@ -8,6 +7,7 @@
 #include "support/TiffFixtures.h"
 #include "views/XafsView.h"
 #include <QTemporaryDir>
+#include <QtTest>
 #include <cmath>
 
 // The spectrum at a point against hand computations over tiny stacks whose box sums are
@@ -19,11 +19,18 @@
 //   S1_k = 9 b_k + 36, S0_k = 9 c_k, dark box sum 36.
 // With exposure times I1 100 ms and I0 25 ms: dI1 = 36 / 50 * 100 = 72, dI0 = 36 / 50 * 25 = 18.
 // Dark areas over column 3: I1 value (6 + k) - 4 = 2 + k, I0 value 5 - 4 = 1, each times n = 9.
-namespace {
+namespace
+{
 const double B[2] = {100, 50}, C[2] = {400, 300};
 const double E[2] = {8979, 8990};
-double S1(int k) { return 9 * B[k] + 36; }
-double S0(int k) { return 9 * C[k]; }
+double S1(int k)
+{
+    return 9 * B[k] + 36;
+}
+double S0(int k)
+{
+    return 9 * C[k];
+}
 
 QVector<quint16> i1Values(int k)
 {
@@ -41,7 +48,7 @@ QVector<quint16> i0Values(int k)
             v << quint16(x < 3 ? C[k] : 5);
     return v;
 }
-}
+} // namespace
 
 struct Row {
     bool useI0, fluo, dark, areas, total;
@@ -49,7 +56,8 @@ struct Row {
 };
 Q_DECLARE_METATYPE(Row)
 
-class TestBodySpectrum : public QObject {
+class TestBodySpectrum : public QObject
+{
     Q_OBJECT
     QTemporaryDir dir;
     QStringList i1, i0;
@@ -79,7 +87,7 @@ class TestBodySpectrum : public QObject {
         b.dispA->selH = 2;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         initGlobals();
@@ -108,12 +116,19 @@ private slots:
     {
         QTest::addColumn<Row>("row");
         auto ln = [](double a) { return std::log(a); };
-        QTest::newRow("transmission, no I0: I0 = n") << Row{false, false, false, false, false, ln(9 / S1(0)), ln(9 / S1(1))};
-        QTest::newRow("transmission with I0") << Row{true, false, false, false, false, ln(S0(0) / S1(0)), ln(S0(1) / S1(1))};
-        QTest::newRow("transmission, I0, dark")
-            << Row{true, false, true, false, false, ln((S0(0) - 18) / (S1(0) - 72)), ln((S0(1) - 18) / (S1(1) - 72))};
-        QTest::newRow("transmission, I0, dark, dark areas")
-            << Row{true, false, true, true, false, ln((S0(0) - 27) / (S1(0) - 90)), ln((S0(1) - 27) / (S1(1) - 99))};
+        QTest::newRow("transmission, no I0: I0 = n")
+            << Row{false, false, false, false, false, ln(9 / S1(0)), ln(9 / S1(1))};
+        QTest::newRow("transmission with I0")
+            << Row{true, false, false, false, false, ln(S0(0) / S1(0)), ln(S0(1) / S1(1))};
+        QTest::newRow("transmission, I0, dark") << Row{true,
+                                                       false,
+                                                       true,
+                                                       false,
+                                                       false,
+                                                       ln((S0(0) - 18) / (S1(0) - 72)),
+                                                       ln((S0(1) - 18) / (S1(1) - 72))};
+        QTest::newRow("transmission, I0, dark, dark areas") << Row{
+            true, false, true, true, false, ln((S0(0) - 27) / (S1(0) - 90)), ln((S0(1) - 27) / (S1(1) - 99))};
         QTest::newRow("fluorescence, no I0") << Row{false, true, false, false, false, S1(0) / 9, S1(1) / 9};
         QTest::newRow("fluorescence, I0, dark")
             << Row{true, true, true, false, false, (S1(0) - 72) / (S0(0) - 18), (S1(1) - 72) / (S0(1) - 18)};
@@ -121,9 +136,12 @@ private slots:
             << Row{false, true, true, true, false, (S1(0) - 90) / 9, (S1(1) - 99) / 9};
         // The total-I0 column replaces the stacks and their dark terms; past its end I0 is 0,
         // which must not put an infinite value into the spectrum.
-        QTest::newRow("transmission, total I0") << Row{true, false, true, false, true, ln(1800 / (S1(0) - 72)), 1.0};
-        QTest::newRow("fluorescence, total I0") << Row{true, true, true, false, true, (S1(0) - 72) / 1800, 1.0};
-        QTest::newRow("transmission, total I0 without Use") << Row{false, false, true, false, true, ln(1800 / (S1(0) - 72)), 1.0};
+        QTest::newRow("transmission, total I0")
+            << Row{true, false, true, false, true, ln(1800 / (S1(0) - 72)), 1.0};
+        QTest::newRow("fluorescence, total I0")
+            << Row{true, true, true, false, true, (S1(0) - 72) / 1800, 1.0};
+        QTest::newRow("transmission, total I0 without Use")
+            << Row{false, false, true, false, true, ln(1800 / (S1(0) - 72)), 1.0};
     }
     void handComputed()
     {
@@ -182,8 +200,10 @@ private slots:
         b.setI0DarkArea();
         const Spectrum s = b.xafsSpectrumAt(0, 0, 1, 1);
         QCOMPARE(s.size(), 2);
-        QVERIFY2(std::abs(s.y(0) - std::log(1583.0 / 358.0)) < 1e-12, qPrintable(QString::number(s.y(0), 'g', 15)));
-        QVERIFY2(std::abs(s.y(1) - std::log(1183.0 / 149.0)) < 1e-12, qPrintable(QString::number(s.y(1), 'g', 15)));
+        QVERIFY2(std::abs(s.y(0) - std::log(1583.0 / 358.0)) < 1e-12,
+                 qPrintable(QString::number(s.y(0), 'g', 15)));
+        QVERIFY2(std::abs(s.y(1) - std::log(1183.0 / 149.0)) < 1e-12,
+                 qPrintable(QString::number(s.y(1), 'g', 15)));
         const Spectrum raw = b.rawSpectrumAt(0, 0, 1, 1);
         QCOMPARE(raw.y(0), 408.0);
         QCOMPARE(raw.y(1), 208.0);
@@ -245,9 +265,12 @@ private slots:
         QTest::newRow("column, normalised, abscissa imgH - row")
             << false << 1 << true << false << QList<double>{3, 2, 1}
             << QList<double>{ln(1800.0 / 315), ln(2700.0 / 486), ln(1800.0 / 333)};
-        QTest::newRow("row below the image") << true << 3 << true << false << QList<double>{} << QList<double>{};
-        QTest::newRow("row above the image") << true << -1 << true << false << QList<double>{} << QList<double>{};
-        QTest::newRow("column right of the image") << false << 4 << true << false << QList<double>{} << QList<double>{};
+        QTest::newRow("row below the image")
+            << true << 3 << true << false << QList<double>{} << QList<double>{};
+        QTest::newRow("row above the image")
+            << true << -1 << true << false << QList<double>{} << QList<double>{};
+        QTest::newRow("column right of the image")
+            << false << 4 << true << false << QList<double>{} << QList<double>{};
     }
     void profiles()
     {
@@ -268,7 +291,8 @@ private slots:
         QCOMPARE(p.size(), xs.size());
         for (int i = 0; i < xs.size(); ++i) {
             QCOMPARE(p.x(i), xs.at(i));
-            QVERIFY2(std::abs(p.y(i) - ys.at(i)) < 1e-12, qPrintable(QString("%1: %2").arg(i).arg(p.y(i), 0, 'g', 15)));
+            QVERIFY2(std::abs(p.y(i) - ys.at(i)) < 1e-12,
+                     qPrintable(QString("%1: %2").arg(i).arg(p.y(i), 0, 'g', 15)));
         }
     }
 
@@ -354,7 +378,7 @@ private slots:
 
     void inRect_data()
     {
-        QTest::addColumn<QRect>("corners");   // (x0, y0) and (x1, y1) as left/top/right/bottom
+        QTest::addColumn<QRect>("corners"); // (x0, y0) and (x1, y1) as left/top/right/bottom
         QTest::addColumn<QPoint>("centre");
         QTest::addColumn<QPoint>("half");
         QTest::newRow("forward") << QRect(QPoint(3, 3), QPoint(10, 10)) << QPoint(6, 6) << QPoint(4, 4);
@@ -397,7 +421,7 @@ private slots:
         c.set(3, 3, 0, 0, QRectF(0, 0, 3, 3), 1, 1);
         m.setAnalyzeCond(c);
         m.setData(2, 1, 0, 0, 1.5);
-        m.surfaceFit.c0 = 1;   // x^2 + 2 y + 0.25
+        m.surfaceFit.c0 = 1; // x^2 + 2 y + 0.25
         m.surfaceFit.c1 = m.surfaceFit.c2 = m.surfaceFit.c3 = 0;
         m.surfaceFit.c4 = 2;
         m.surfaceFit.c5 = 0.25;
@@ -479,7 +503,8 @@ private slots:
         QCOMPARE(pos.at(0), (QVariantList{12, 4, 1, 1}));
         const XafsSpectrum &xs = b.cursorSpectrumView()->currentSpectrum();
         QCOMPARE(xs.size(), 161);
-        QVERIFY2(std::abs(xs.midx - st.truthAt(12, 4).edgeEnergy) < 1.5, qPrintable(QString::number(xs.midx)));
+        QVERIFY2(std::abs(xs.midx - st.truthAt(12, 4).edgeEnergy) < 1.5,
+                 qPrintable(QString::number(xs.midx)));
         QVERIFY(std::abs(b.DMut->text().toDouble() - st.truthAt(12, 4).jump) < 0.1);
         QCOMPARE(b.EShiftOnTbl->text(), QString(" 0.000"));
     }

@@ -1,4 +1,3 @@
-#include <QtTest>
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
 #include "imaging/TiffWriter.h"
@@ -7,10 +6,12 @@
 #include "support/SyntheticStack.h"
 #include "support/TiffFixtures.h"
 #include <QTemporaryDir>
+#include <QtTest>
 
 // Loading, replacing and clearing the stacks, the closing steps of a load, the dark frame
 // and the dark areas, with generated stacks.
-class TestBodyStacks : public QObject {
+class TestBodyStacks : public QObject
+{
     Q_OBJECT
     QTemporaryDir dir;
     SyntheticStack stack;
@@ -32,7 +33,7 @@ class TestBodyStacks : public QObject {
     // Waits for n completions of loads.
     static void waitLoads(QSignalSpy &done, int n) { QTRY_COMPARE(done.count(), n); }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         initGlobals();

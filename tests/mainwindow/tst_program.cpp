@@ -1,11 +1,12 @@
-#include <QtTest>
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QtTest>
 
 // The real program started headless: configuration, batch entries and the exit status.
-class TestProgram : public QObject {
+class TestProgram : public QObject
+{
     Q_OBJECT
     QString bin;
 
@@ -15,7 +16,7 @@ class TestProgram : public QObject {
         return ProgramRun::run(bin, args, workDir, 60000);
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         bin = ProgramRun::programPath();
@@ -74,7 +75,7 @@ private slots:
         QVERIFY(TestSupport::writeTextFile(bat, "analyzer_select_main_mode_sumUp probe_second\nquit\n"));
         const Run r = run({"-e", "-c", cfg, "-b", bat, "-x"}, dir.path());
         QVERIFY2(r.finished, qPrintable(r.output));
-        QCOMPARE(r.exitCode, 1);   // both lines took the error path
+        QCOMPARE(r.exitCode, 1); // both lines took the error path
         const int first = r.output.indexOf("probe_startup");
         const int second = r.output.indexOf("probe_second");
         QVERIFY2(first >= 0 && second > first, qPrintable(r.output));
@@ -89,22 +90,32 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("lastError");
 
-        QTest::newRow("clean") << "" << "Use_I0 1\n:echo fine\nquit\n" << 0 << "";
+        QTest::newRow("clean") << ""
+                               << "Use_I0 1\n:echo fine\nquit\n"
+                               << 0 << "";
         QTest::newRow("clean inside a comment block")
-            << "" << ":rem_start\nanalyzer_select_main_mode_sumUp 1\n:rem_end\nquit\n" << 0 << "";
-        QTest::newRow("unknown word") << "" << "lod_I1_files a b\nUse_I0 1\nquit\n" << 1
-                                      << "Batch: 1 line failed, the first: lod_I1_files a b";
-        QTest::newRow("error path") << "" << "analyzer_select_main_mode_sumUp 1\nquit\n" << 1
+            << ""
+            << ":rem_start\nanalyzer_select_main_mode_sumUp 1\n:rem_end\nquit\n"
+            << 0 << "";
+        QTest::newRow("unknown word") << ""
+                                      << "lod_I1_files a b\nUse_I0 1\nquit\n"
+                                      << 1 << "Batch: 1 line failed, the first: lod_I1_files a b";
+        QTest::newRow("error path") << ""
+                                    << "analyzer_select_main_mode_sumUp 1\nquit\n"
+                                    << 1
                                     << "Batch: 1 line failed, the first: analyzer_select_main_mode_sumUp 1";
-        QTest::newRow("spectra not written") << "" << "save_spectra %1/x\nquit\n" << 1
-                                             << "Batch: 1 line failed, the first: save_spectra %1/x";
-        QTest::newRow("image not written") << "" << "save_image %1/x\nquit\n" << 1
-                                           << "Batch: 1 line failed, the first: save_image %1/x";
-        QTest::newRow("map not written") << "" << "calib_save_map %1/x\nquit\n" << 1
-                                         << "Batch: 1 line failed, the first: calib_save_map %1/x";
-        QTest::newRow("start-up line counts first")
-            << "batch nonsense_word\n" << "bogus 2\nanalyzer_select_main_mode_sumUp\nquit\n" << 1
-            << "Batch: 3 lines failed, the first: nonsense_word";
+        QTest::newRow("spectra not written") << ""
+                                             << "save_spectra %1/x\nquit\n"
+                                             << 1 << "Batch: 1 line failed, the first: save_spectra %1/x";
+        QTest::newRow("image not written") << ""
+                                           << "save_image %1/x\nquit\n"
+                                           << 1 << "Batch: 1 line failed, the first: save_image %1/x";
+        QTest::newRow("map not written") << ""
+                                         << "calib_save_map %1/x\nquit\n"
+                                         << 1 << "Batch: 1 line failed, the first: calib_save_map %1/x";
+        QTest::newRow("start-up line counts first") << "batch nonsense_word\n"
+                                                    << "bogus 2\nanalyzer_select_main_mode_sumUp\nquit\n"
+                                                    << 1 << "Batch: 3 lines failed, the first: nonsense_word";
     }
     void exitStatus()
     {
@@ -135,8 +146,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing.bat" << "No such file or directory";
-        QTest::newRow("folder") << "." << "Not a regular file";
+        QTest::newRow("missing") << "missing.bat"
+                                 << "No such file or directory";
+        QTest::newRow("folder") << "."
+                                << "Not a regular file";
     }
     void unreadableBatchFile()
     {

@@ -1,13 +1,14 @@
-#include <QtTest>
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
 #include "mainwindow/Startup.h"
 #include "support/TestSupport.h"
 #include <QTemporaryDir>
+#include <QtTest>
 #include <vector>
 
 // Start-up options and keys, taken in their order and with their case.
-class TestStartup : public QObject {
+class TestStartup : public QObject
+{
     Q_OBJECT
 
     // A store filled as main fills it: the command line, then the chosen file.
@@ -30,13 +31,13 @@ class TestStartup : public QObject {
         ShowAnalyzer2Button = false;
     }
 
-private slots:
+  private slots:
     void init() { resetGlobals(); }
 
     void configPathPrecedence_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("expected");   // "beside", "a", "b" or empty
+        QTest::addColumn<QString>("expected"); // "beside", "a", "b" or empty
         QTest::newRow("beside the program") << QStringList{} << "beside";
         QTest::newRow("-c") << QStringList{"-c", "A"} << "a";
         QTest::newRow("-config") << QStringList{"-config", "B"} << "b";
@@ -90,19 +91,24 @@ private slots:
         QTest::addColumn<QString>("batchRoot");
         QTest::addColumn<bool>("showA2B");
         QTest::newRow("keys") << QByteArray("DataRoot /d1\nBatchRoot /b1\nShowAnalyzer2Button 1\n")
-                              << QStringList{} << "/d1" << "/b1" << true;
+                              << QStringList{} << "/d1"
+                              << "/b1" << true;
         QTest::newRow("options win") << QByteArray("DataRoot /d1\nBatchRoot /b1\n")
-                                     << QStringList{"-d", "/d2", "-br", "/b2"} << "/d2" << "/b2" << false;
+                                     << QStringList{"-d", "/d2", "-br", "/b2"} << "/d2"
+                                     << "/b2" << false;
         QTest::newRow("keys match their case")
             << QByteArray("dataroot /d1\nBATCHROOT /b1\nshowanalyzer2button 1\n") << QStringList{}
-            << "C:/Data" << "C:/Data" << false;
+            << "C:/Data"
+            << "C:/Data" << false;
         QTest::newRow("-showA2B without value hides")
             << QByteArray("ShowAnalyzer2Button 1\n") << QStringList{"-showA2B"} << "C:/Data"
             << "C:/Data" << false;
-        QTest::newRow("-showA2B 1 shows") << QByteArray("ShowAnalyzer2Button 0\n")
-                                          << QStringList{"-showA2B", "1"} << "C:/Data" << "C:/Data" << true;
-        QTest::newRow("not an integer") << QByteArray("ShowAnalyzer2Button yes\n") << QStringList{}
-                                        << "C:/Data" << "C:/Data" << false;
+        QTest::newRow("-showA2B 1 shows")
+            << QByteArray("ShowAnalyzer2Button 0\n") << QStringList{"-showA2B", "1"} << "C:/Data"
+            << "C:/Data" << true;
+        QTest::newRow("not an integer")
+            << QByteArray("ShowAnalyzer2Button yes\n") << QStringList{} << "C:/Data"
+            << "C:/Data" << false;
     }
     void startupKeys()
     {

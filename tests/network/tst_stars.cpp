@@ -292,7 +292,7 @@ class TestStars : public QObject
     void serverThatNeverReads()
     {
         loggedIn();
-        server.peer->setReadBufferSize(1024);   // the test reads nothing, nor does Qt for it
+        server.peer->setReadBufferSize(1024); // the test reads nothing, nor does Qt for it
         QByteArray chunk;
         for (int i = 0; i < 10000; ++i)
             chunk += "Client>Quorvex Hello\n";

@@ -2,7 +2,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
-namespace ProgramRun {
+namespace ProgramRun
+{
 QString programPath()
 {
     const QString bin = qEnvironmentVariable("QUORVEX_BIN");
@@ -27,4 +28,4 @@ Result run(const QString &bin, const QStringList &args, const QString &workDir, 
     r.output = QString::fromLocal8Bit(p.readAllStandardOutput()) + r.errors;
     return r;
 }
-}
+} // namespace ProgramRun

@@ -7,9 +7,10 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 constexpr double Pi = 3.14159265358979323846;
-constexpr qint64 NameScale = 10000;   // four decimals in the name
+constexpr qint64 NameScale = 10000; // four decimals in the name
 
 qint64 scaledEnergy(const SyntheticStack::Params &p, int k)
 {
@@ -28,7 +29,7 @@ bool finite(std::initializer_list<double> vs)
             return false;
     return true;
 }
-}
+} // namespace
 
 QString SyntheticStack::energyPattern()
 {
@@ -57,8 +58,14 @@ QString SyntheticStack::fileName(const QString &prefix, int k) const
         .arg(m % NameScale, 4, 10, QLatin1Char('0'));
 }
 
-QString SyntheticStack::i1FileName(int k) const { return fileName(m_params.i1Prefix, k); }
-QString SyntheticStack::i0FileName(int k) const { return fileName(m_params.i0Prefix, k); }
+QString SyntheticStack::i1FileName(int k) const
+{
+    return fileName(m_params.i1Prefix, k);
+}
+QString SyntheticStack::i0FileName(int k) const
+{
+    return fileName(m_params.i0Prefix, k);
+}
 
 QStringList SyntheticStack::i1Files(const QString &folder) const
 {
@@ -172,9 +179,9 @@ bool SyntheticStack::check() const
         return refuse("blocks must be at least one pixel");
     if (p.energyCount < 1 || p.energyCount > 100000)
         return refuse("energy count out of range");
-    if (!finite({p.energyStart, p.energyStep, p.edgeEnergy, p.edgeStepX, p.edgeStepY, p.jump,
-                 p.jumpStepX, p.jumpStepY, p.edgeWidth, p.preEdgeMu, p.preEdgeSlope, p.i0Counts,
-                 p.i0Slope, p.i0GradientX}))
+    if (!finite({p.energyStart, p.energyStep, p.edgeEnergy, p.edgeStepX, p.edgeStepY, p.jump, p.jumpStepX,
+                 p.jumpStepY, p.edgeWidth, p.preEdgeMu, p.preEdgeSlope, p.i0Counts, p.i0Slope,
+                 p.i0GradientX}))
         return refuse("a parameter is not a finite number");
     if (!(p.energyStep >= 1.0 / NameScale))
         return refuse("energy step below 0.0001 eV: file names would repeat or go backwards");
@@ -189,8 +196,8 @@ bool SyntheticStack::check() const
         for (const QPoint &q : *list)
             if (q.x() < 0 || q.y() < 0 || q.x() >= p.width || q.y() >= p.height)
                 return refuse("bad pixel outside the image");
-    if (p.i1Prefix.isEmpty() || p.i0Prefix.isEmpty() || p.i1Prefix == p.i0Prefix
-        || p.i1Prefix.contains(QLatin1Char('/')) || p.i0Prefix.contains(QLatin1Char('/')))
+    if (p.i1Prefix.isEmpty() || p.i0Prefix.isEmpty() || p.i1Prefix == p.i0Prefix ||
+        p.i1Prefix.contains(QLatin1Char('/')) || p.i0Prefix.contains(QLatin1Char('/')))
         return refuse("the two prefixes must be distinct plain names");
     std::vector<quint16> scratch(size_t(p.width) * size_t(p.height));
     for (int k = 0; k < p.energyCount; ++k)
@@ -231,18 +238,20 @@ bool SyntheticStack::write(const QString &folder) const
     for (int k = 0; k < p.energyCount; ++k) {
         for (bool i1 : {true, false}) {
             const QString name = dir.filePath(i1 ? i1FileName(k) : i0FileName(k));
-            if (!fillFrame(k, i1, buf.data()) || !TiffWriter().writeTiff16(name, p.width, p.height, buf.data())) {
+            if (!fillFrame(k, i1, buf.data()) ||
+                !TiffWriter().writeTiff16(name, p.width, p.height, buf.data())) {
                 qWarning() << "SyntheticStack: can not write" << name;
                 return false;
             }
         }
     }
-    if (p.darkOffset > 0
-        && !TiffWriter().writeUniformTiff(dir.filePath(darkFileName()), p.width, p.height, quint16(p.darkOffset))) {
+    if (p.darkOffset > 0 && !TiffWriter().writeUniformTiff(dir.filePath(darkFileName()), p.width, p.height,
+                                                           quint16(p.darkOffset))) {
         qWarning() << "SyntheticStack: can not write the dark frame in" << folder;
         return false;
     }
-    if (!(p.deadPixels.isEmpty() && p.hotPixels.isEmpty()) && !writeErrorPoints(dir.filePath(errorPointFileName())))
+    if (!(p.deadPixels.isEmpty() && p.hotPixels.isEmpty()) &&
+        !writeErrorPoints(dir.filePath(errorPointFileName())))
         return false;
     return true;
 }

@@ -7,8 +7,8 @@
 
 // Edge of one pixel block: where the absorption steps up and by how much.
 struct EdgeTruth {
-    double edgeEnergy = 0;   // eV, the midpoint of the step
-    double jump = 0;         // step height of mu
+    double edgeEnergy = 0; // eV, the midpoint of the step
+    double jump = 0;       // step height of mu
 };
 
 // Writes a synthetic transmission image stack with a known absorption edge per pixel block:
@@ -28,31 +28,32 @@ struct EdgeTruth {
 // the file-name energy rule with the pattern energyPattern() and factor energyFactor reads the
 // energy back. That rule matches the whole path: the folder path must not itself contain four or
 // five digits, "_" and four digits.
-class SyntheticStack {
-public:
+class SyntheticStack
+{
+  public:
     struct Params {
         int width = 32;
         int height = 32;
-        double energyStart = 8900;   // eV, in (0, 100000)
-        double energyStep = 1;       // eV, at least 0.0001 so names stay distinct
+        double energyStart = 8900; // eV, in (0, 100000)
+        double energyStep = 1;     // eV, at least 0.0001 so names stay distinct
         int energyCount = 201;
         int blockWidth = 8;
         int blockHeight = 8;
         double edgeEnergy = 8979;
-        double edgeStepX = 0;        // eV per block column
-        double edgeStepY = 0;        // eV per block row
+        double edgeStepX = 0; // eV per block column
+        double edgeStepY = 0; // eV per block row
         double jump = 1;
         double jumpStepX = 0;
         double jumpStepY = 0;
-        double edgeWidth = 1;        // eV; 0 gives a sharp step
+        double edgeWidth = 1; // eV; 0 gives a sharp step
         double preEdgeMu = 0.3;
-        double preEdgeSlope = 0;     // per eV
+        double preEdgeSlope = 0; // per eV
         double i0Counts = 40000;
-        double i0Slope = 0;          // relative change per eV
-        double i0GradientX = 0;      // relative change per column
-        int darkOffset = 0;          // > 0: added to every sample and written as the dark frame
-        QVector<QPoint> deadPixels;  // written as 0
-        QVector<QPoint> hotPixels;   // written as 65535
+        double i0Slope = 0;         // relative change per eV
+        double i0GradientX = 0;     // relative change per column
+        int darkOffset = 0;         // > 0: added to every sample and written as the dark frame
+        QVector<QPoint> deadPixels; // written as 0
+        QVector<QPoint> hotPixels;  // written as 65535
         QString i1Prefix = QStringLiteral("i1");
         QString i0Prefix = QStringLiteral("i0");
     };
@@ -77,9 +78,9 @@ public:
     // Energy of frame k as written in its name (rounded to 0.0001 eV).
     double energy(int k) const;
     QVector<double> energies() const;
-    QString i1FileName(int k) const;   // bare names
+    QString i1FileName(int k) const; // bare names
     QString i0FileName(int k) const;
-    QStringList i1Files(const QString &folder) const;   // full paths in energy order
+    QStringList i1Files(const QString &folder) const; // full paths in energy order
     QStringList i0Files(const QString &folder) const;
     // Name pattern (wildcards) that selects one stack in a folder, e.g. "i1_*.tif".
     QString i1Wildcard() const { return m_params.i1Prefix + QStringLiteral("_*.tif"); }
@@ -88,14 +89,14 @@ public:
     // The truth tests compare with.
     EdgeTruth truthAt(int x, int y) const;
     double mu(int x, int y, double e) const;
-    double i0At(int x, double e) const;            // without the dark offset
-    double i1At(int x, int y, double e) const;     // without the dark offset
+    double i0At(int x, double e) const;        // without the dark offset
+    double i1At(int x, int y, double e) const; // without the dark offset
     // The sample written to the file of frame k (dark offset, rounding and bad pixels included).
     quint16 i1Sample(int x, int y, int k) const;
     quint16 i0Sample(int x, int y, int k) const;
     bool isBadPixel(int x, int y) const;
 
-private:
+  private:
     bool check() const;
     bool fillFrame(int k, bool i1, quint16 *out) const;
     double sampleValue(int x, int y, double e, bool i1) const;

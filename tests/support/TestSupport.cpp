@@ -1,7 +1,8 @@
 #include "TestSupport.h"
 #include <QFile>
 
-namespace TestSupport {
+namespace TestSupport
+{
 bool writeTextFile(const QString &path, const QByteArray &contents)
 {
     QFile f(path);
@@ -20,4 +21,4 @@ QStringList linesOf(const QString &path)
         l.removeLast();
     return l;
 }
-}
+} // namespace TestSupport

@@ -6,7 +6,8 @@
 #include <tiffio.h>
 #include <vector>
 
-namespace TiffFixtures {
+namespace TiffFixtures
+{
 bool writeTiff(const QString &path, const TiffLayout &s, const QVector<quint16> &values)
 {
     TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), s.bigEndian ? "wb" : "wl");
@@ -105,4 +106,4 @@ TiffData *u16Frame(int w, int h, const QVector<quint16> &values)
     }
     return d;
 }
-}
+} // namespace TiffFixtures

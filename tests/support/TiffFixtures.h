@@ -7,7 +7,8 @@ class TiffData;
 
 // Small image files written with libtiff directly (not with the program's writer), so the
 // readers are checked against an independent producer.
-namespace TiffFixtures {
+namespace TiffFixtures
+{
 struct TiffLayout {
     int width = 4;
     int height = 3;
@@ -15,7 +16,7 @@ struct TiffLayout {
     int samplesPerPixel = 1;
     bool tiled = false;
     bool bigEndian = false;
-    double exposureSeconds = -1;   // < 0: no EXIF directory
+    double exposureSeconds = -1; // < 0: no EXIF directory
 };
 // Samples are taken from values (row after row, cycling); for 16-bit images only.
 bool writeTiff(const QString &path, const TiffLayout &layout, const QVector<quint16> &values);
@@ -26,4 +27,4 @@ bool writeBytes(const QString &path, const QByteArray &bytes);
 // A 16-bit frame filled in memory from values (row after row, cycling; zeros when empty),
 // with its value range set. The caller owns it.
 TiffData *u16Frame(int w, int h, const QVector<quint16> &values);
-}
+} // namespace TiffFixtures

@@ -1,10 +1,11 @@
-#include <QtTest>
 #include "views/ChCoord.h"
+#include <QtTest>
 #include <cmath>
 
-class TestChCoord : public QObject {
+class TestChCoord : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void freshObjectIsIdentity()
     {
         ChCoord c;
@@ -38,7 +39,7 @@ private slots:
         QCOMPARE(c.workX1, 480.0);
         QCOMPARE(c.workY0, 270.0);
         QCOMPARE(c.workY1, 15.0);
-        QCOMPARE(c.screenX1, 505.0);   // screen area untouched
+        QCOMPARE(c.screenX1, 505.0); // screen area untouched
     }
 
     void clampedFollowsReversedPair()
@@ -70,7 +71,7 @@ private slots:
         ChCoord c;
         c.setScreenArea(0, 0, 400, 400);
         QCOMPARE(c.outsideInnerWorkX(s), outside);
-        c.setScreenArea(400, 400, 0, 0);   // reversed pair, same band
+        c.setScreenArea(400, 400, 0, 0); // reversed pair, same band
         QCOMPARE(c.outsideInnerWorkY(s), outside);
         QCOMPARE(c.outsideInnerScreenX(s), outside);
     }

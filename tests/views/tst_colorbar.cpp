@@ -1,11 +1,12 @@
-#include <QtTest>
 #include "analysis/Analyzed2DRes.h"
 #include "core/ColorMaps.h"
 #include "core/Globals.h"
 #include "views/ColorBar.h"
 #include <QMouseEvent>
+#include <QtTest>
 
-namespace {
+namespace
+{
 void mouse(QWidget *w, QEvent::Type t, int y, Qt::MouseButton b = Qt::LeftButton)
 {
     const QPointF p(5, y);
@@ -13,12 +14,16 @@ void mouse(QWidget *w, QEvent::Type t, int y, Qt::MouseButton b = Qt::LeftButton
     QMouseEvent e(t, p, p, t == QEvent::MouseMove ? Qt::NoButton : b, held, {});
     QCoreApplication::sendEvent(w, &e);
 }
-QColor row(const ColorBar &bar, int r) { return bar.pixmap.toImage().pixelColor(0, r); }
+QColor row(const ColorBar &bar, int r)
+{
+    return bar.pixmap.toImage().pixelColor(0, r);
 }
+} // namespace
 
-class TestColorBar : public QObject {
+class TestColorBar : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { makeColorTables(); }
 
     void newBarScale()
@@ -26,10 +31,10 @@ private slots:
         ColorBar bar;
         QCOMPARE(bar.pixmap.size(), QSize(20, 600));
         QCOMPARE(bar.format, int(QImage::Format_Grayscale8));
-        QCOMPARE(row(bar, 599), QColor(0, 0, 0));          // bottom: value 0; lower cursor line off the pixmap
-        QCOMPARE(row(bar, 1), QColor(255, 255, 255));      // 598/600 of the ramp
-        QCOMPARE(row(bar, 300), QColor(127, 127, 127));    // 299/600
-        QCOMPARE(row(bar, 0), QColor(0, 192, 255));        // upper cursor line
+        QCOMPARE(row(bar, 599), QColor(0, 0, 0));       // bottom: value 0; lower cursor line off the pixmap
+        QCOMPARE(row(bar, 1), QColor(255, 255, 255));   // 598/600 of the ramp
+        QCOMPARE(row(bar, 300), QColor(127, 127, 127)); // 299/600
+        QCOMPARE(row(bar, 0), QColor(0, 192, 255));     // upper cursor line
     }
 
     void colorBytes_data()
@@ -43,7 +48,7 @@ private slots:
         QTest::newRow("grey below lower") << grey << 0.1 << QColor(0, 0, 0) << 1;
         QTest::newRow("grey above upper") << grey << 0.9 << QColor(255, 255, 255) << 1;
         QTest::newRow("grey nan") << grey << std::nan("") << QColor(0, 0, 0) << 1;
-        QTest::newRow("hot middle") << hot << 0.5 << QColor(255, 128, 0) << 3;   // entry 383
+        QTest::newRow("hot middle") << hot << 0.5 << QColor(255, 128, 0) << 3; // entry 383
         QTest::newRow("hot top") << hot << 0.75 << QColor(255, 255, 255) << 3;
         QTest::newRow("hot bottom") << hot << 0.25 << QColor(0, 0, 0) << 3;
     }
@@ -59,7 +64,7 @@ private slots:
         bar.upperCursor = 0.75;
         uchar out[4] = {7, 7, 7, 7};
         QCOMPARE(int(bar.colorBytes(x, out) - out), advance);
-        QCOMPARE(out[advance], uchar(7));   // nothing written past the entry
+        QCOMPARE(out[advance], uchar(7)); // nothing written past the entry
         QCOMPARE(bar.colorOfValue(x), colour);
         QCOMPARE(int(out[0]), colour.red());
     }
@@ -81,16 +86,16 @@ private slots:
         ColorBar bar;
         bar.resize(30, 100);
         QSignalSpy updating(&bar, &ColorBar::cBarUpdating), updated(&bar, &ColorBar::cBarUpdated);
-        mouse(&bar, QEvent::MouseMove, 10);   // hover: no button, nothing happens
+        mouse(&bar, QEvent::MouseMove, 10); // hover: no button, nothing happens
         QCOMPARE(updating.count(), 0);
-        mouse(&bar, QEvent::MouseButtonPress, 10);   // f = 0.9: nearer the upper cursor
+        mouse(&bar, QEvent::MouseButtonPress, 10); // f = 0.9: nearer the upper cursor
         QVERIFY(bar.dragging);
         QCOMPARE(bar.activeCursor, &bar.upperCursor);
         mouse(&bar, QEvent::MouseMove, 30);
         QCOMPARE(bar.upperCursor, 0.7);
         QCOMPARE(bar.lowerCursor, 0.0);
         QCOMPARE(updating.count(), 1);
-        QCOMPARE(row(bar, 180), QColor(0, 192, 255));   // the line follows the cursor
+        QCOMPARE(row(bar, 180), QColor(0, 192, 255)); // the line follows the cursor
         mouse(&bar, QEvent::MouseButtonRelease, 30);
         QCOMPARE(updated.count(), 1);
         QVERIFY(!bar.dragging);
@@ -127,7 +132,7 @@ private slots:
         bar.lowerCursor = 0.1;
         bar.upperCursor = 0.6;
         bar.publish();
-        bar.upperCursor = 0.9;   // a later change is not seen until published
+        bar.upperCursor = 0.9; // a later change is not seen until published
         const ColorWindow w = currentColorWindow();
         QCOMPARE(w.format, int(QImage::Format_RGB888));
         QCOMPARE(w.lowerCursor, 0.1);
@@ -143,7 +148,7 @@ private slots:
         other.resize(30, 100);
         CurrentColorBar = &bar;
         mouse(&bar, QEvent::MouseButtonPress, 10);
-        mouse(&bar, QEvent::MouseMove, 40);   // upper cursor to 0.6 while dragging
+        mouse(&bar, QEvent::MouseMove, 40); // upper cursor to 0.6 while dragging
         QCOMPARE(currentColorWindow().upperCursor, 0.6);
         mouse(&bar, QEvent::MouseButtonRelease, 40);
         bar.format = QImage::Format_RGB888;
@@ -170,8 +175,8 @@ private slots:
             ColorBar gone;
             CurrentColorBar = &gone;
         }
-        QVERIFY(!CurrentColorBar);   // a destroyed current bar does not dangle
-        map.setScale(0, 1);          // and a map then has no bar to update
+        QVERIFY(!CurrentColorBar); // a destroyed current bar does not dangle
+        map.setScale(0, 1);        // and a map then has no bar to update
         QCOMPARE(bar.maxValue, 7.0);
     }
 

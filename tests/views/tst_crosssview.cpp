@@ -1,9 +1,13 @@
-#include <QtTest>
 #include "views/CrossSView.h"
+#include <QtTest>
 
-namespace {
+namespace
+{
 const QColor CursorColour(192, 192, 0);
-bool isBlack(const QImage &img, int x, int y) { return qGray(img.pixel(x, y)) < 64; }
+bool isBlack(const QImage &img, int x, int y)
+{
+    return qGray(img.pixel(x, y)) < 64;
+}
 // A dark pixel in the row within two pixels of the column.
 bool inkNear(const QImage &img, int row, int col)
 {
@@ -12,11 +16,12 @@ bool inkNear(const QImage &img, int row, int col)
             return true;
     return false;
 }
-}
+} // namespace
 
-class TestCrossSView : public QObject {
+class TestCrossSView : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void emptyProfileDrawsNothing()
     {
         CrossSView v;
@@ -34,14 +39,14 @@ private slots:
         CrossSView v;
         v.resize(200, 100);
         for (int i = 0; i < 100; ++i)
-            v.profile.append(i, i);   // a ramp from the bottom left to the top right
+            v.profile.append(i, i); // a ramp from the bottom left to the top right
         v.cursor = 50;
         const QImage img = v.grab().toImage();
         // x from 0..99 over 200 pixels: cursor at trunc(50 * 200 / 99) = 101.
         QCOMPARE(img.pixelColor(101, 10), CursorColour);
         QCOMPARE(img.pixelColor(100, 10), QColor(Qt::white));
-        QVERIFY(inkNear(img, 75, 50));    // value 24.75 at position 24.75
-        QVERIFY(inkNear(img, 25, 150));   // value 74.25 at position 74.25
+        QVERIFY(inkNear(img, 75, 50));  // value 24.75 at position 24.75
+        QVERIFY(inkNear(img, 25, 150)); // value 74.25 at position 74.25
     }
 
     void verticalProfile()
@@ -56,7 +61,7 @@ private slots:
         // Positions grow upward (first pixel at the bottom), values to the right.
         QVERIFY(inkNear(img, 150, 25));
         QVERIFY(inkNear(img, 50, 75));
-        QCOMPARE(img.pixelColor(50, 0), CursorColour);   // the last position is the top row
+        QCOMPARE(img.pixelColor(50, 0), CursorColour); // the last position is the top row
     }
 
     void flatAndBadProfilesStayOnScreen()

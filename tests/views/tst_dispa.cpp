@@ -1,13 +1,15 @@
-#include <QtTest>
 #include "views/DispA.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QtTest>
 
-namespace {
+namespace
+{
 QMouseEvent mouseEvent(QEvent::Type t, QPointF p, Qt::MouseButton b, Qt::KeyboardModifiers m = {})
 {
-    const Qt::MouseButtons held = (t == QEvent::MouseButtonRelease || t == QEvent::MouseMove) ? Qt::NoButton : b;
+    const Qt::MouseButtons held =
+        (t == QEvent::MouseButtonRelease || t == QEvent::MouseMove) ? Qt::NoButton : b;
     return QMouseEvent(t, p, p, b, held, m);
 }
 QWheelEvent wheel(QPoint angle)
@@ -15,11 +17,12 @@ QWheelEvent wheel(QPoint angle)
     return QWheelEvent(QPointF(5, 5), QPointF(5, 5), QPoint(), angle, Qt::NoButton, {}, Qt::NoScrollPhase,
                        false);
 }
-}
+} // namespace
 
-class TestDispA : public QObject {
+class TestDispA : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void mouseMode_data()
     {
         QTest::addColumn<int>("button");
@@ -36,8 +39,8 @@ private slots:
         QTest::newRow("left all") << int(Qt::LeftButton) << (S | C | A) << 7;
         QTest::newRow("right") << int(Qt::RightButton) << 0 << 8;
         QTest::newRow("right alt") << int(Qt::RightButton) << A << 11;
-        QTest::newRow("right all, keypad ignored") << int(Qt::RightButton) << (S | C | A | int(Qt::KeypadModifier))
-                                                   << 15;
+        QTest::newRow("right all, keypad ignored")
+            << int(Qt::RightButton) << (S | C | A | int(Qt::KeypadModifier)) << 15;
         QTest::newRow("middle") << int(Qt::MiddleButton) << C << 16;
         QTest::newRow("none") << 0 << 0 << 16;
     }
@@ -79,7 +82,7 @@ private slots:
         QCoreApplication::sendEvent(&d, &dc);
         QCOMPARE(d.mouse.dClickPos, QPoint(7, 8));
         QCOMPARE(d.mouse.dClickModifiers, int(Qt::ControlModifier));
-        QCOMPARE(d.mouse.pos, QPoint(50, 60));   // a double click does not move the cursor
+        QCOMPARE(d.mouse.pos, QPoint(50, 60)); // a double click does not move the cursor
     }
 
     void altMoveIsDropped()
@@ -142,12 +145,12 @@ private slots:
     {
         DispA d;
         d.resize(400, 300);
-        d.grab();   // paint once: the base maps the whole widget with y upward
+        d.grab(); // paint once: the base maps the whole widget with y upward
         d.coord.setRealArea(0, 0, 100, 10);
         QSignalSpy moved(&d, &DispA::mouseMoved0);
         d.setRealMousePos(50, 5);
         QCOMPARE(d.mouse.pos, QPoint(200, 150));
-        d.setRealMousePos(std::nan(""), 5);   // not a pixel: ignored
+        d.setRealMousePos(std::nan(""), 5); // not a pixel: ignored
         QCOMPARE(d.mouse.pos, QPoint(200, 150));
         d.setScreenMousePos(3, 4);
         QCOMPARE(d.mouse.prevPos, QPoint(200, 150));

@@ -1,11 +1,12 @@
-#include <QtTest>
 #include "views/DrawText.h"
 #include "views/VLabel.h"
 #include "views/VPushButton.h"
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtTest>
 
-namespace {
+namespace
+{
 QImage canvas(int w = 300, int h = 200)
 {
     QImage img(w, h, QImage::Format_RGB32);
@@ -22,12 +23,13 @@ QRect ink(const QImage &img)
                 r |= QRect(x, y, 1, 1);
     return r;
 }
-const int LeftV = Qt::AlignLeft | Qt::AlignVCenter;   // 129
-}
+const int LeftV = Qt::AlignLeft | Qt::AlignVCenter; // 129
+} // namespace
 
-class TestDrawText : public QObject {
+class TestDrawText : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void rectangleIsNormalisedInPlace()
     {
         QImage img = canvas();
@@ -40,11 +42,10 @@ private slots:
         QVERIFY(!measured.isEmpty());
         const QRect drawn = ink(img);
         QVERIFY(!drawn.isEmpty());
-        QVERIFY2(QRect(59, 29, 42, 22).contains(drawn), qPrintable(QString("%1 %2 %3 %4")
-                                                                     .arg(drawn.x())
-                                                                     .arg(drawn.y())
-                                                                     .arg(drawn.width())
-                                                                     .arg(drawn.height())));
+        QVERIFY2(
+            QRect(59, 29, 42, 22).contains(drawn),
+            qPrintable(
+                QString("%1 %2 %3 %4").arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())));
     }
 
     void fitAndMaximum()
@@ -64,10 +65,10 @@ private slots:
         const auto [capped, m1, after1] = draw(1, 12, QFont());
         const auto [asGiven, m2, after2] = draw(2, -1, f);
         const auto [fitted, m3, after3] = draw(1, 0, QFont());
-        QCOMPARE(capped, asGiven);   // fitted to a large box, capped at 12 points
-        QVERIFY(m2.isNull());        // no fitting: empty box
+        QCOMPARE(capped, asGiven); // fitted to a large box, capped at 12 points
+        QVERIFY(m2.isNull());      // no fitting: empty box
         QVERIFY(fitted.height() > 3 * capped.height());
-        QCOMPARE(after1, QFont());   // the painter gets the passed font back
+        QCOMPARE(after1, QFont()); // the painter gets the passed font back
         QCOMPARE(after2, f);
     }
 
@@ -89,7 +90,7 @@ private slots:
         DrawText d;
         QRectF r(10, 50, 95, 20);
         d.drawRotatedText(&p, 90, r, QFont(), LeftV, 1, "abc", 10, true, Qt::blue);
-        QCOMPARE(p.transform(), QTransform());   // rotation undone
+        QCOMPARE(p.transform(), QTransform()); // rotation undone
         p.end();
         // Turned by 90 degrees: 20 wide, 95 high around (10, 50).
         const QRect box = ink(img);
@@ -141,7 +142,7 @@ private slots:
             smallest = std::min(smallest, d.fitFontSize(&p, probe, f, LeftV, t));
         d.drawTextRows(&p, r, 0, 40, f, LeftV, 0, texts, -1);
         QCOMPARE(f.pointSize(), int(0.9 * smallest));
-        QCOMPARE(r, QRectF(0, 120, 200, 30));   // moved once per row
+        QCOMPARE(r, QRectF(0, 120, 200, 30)); // moved once per row
 
         QFont g;
         QRectF r2(0, 0, 200, 30);
@@ -149,7 +150,7 @@ private slots:
         QCOMPARE(g.pointSize(), 90000);
         QFont h;
         QRectF r3(0, 0, 200, 30);
-        d.drawLabelValueRows(&p, r3, 0, 40, h, {"a", "b"}, {"1"}, -1);   // short value list is safe
+        d.drawLabelValueRows(&p, r3, 0, 40, h, {"a", "b"}, {"1"}, -1); // short value list is safe
         QCOMPARE(r3, QRectF(0, 80, 200, 30));
     }
 
@@ -186,7 +187,7 @@ private slots:
         QCOMPARE(img.pixelColor(20, 25), QColor(Qt::white));
         QCOMPARE(img.pixelColor(15, 25), d.boxOnColor);
         QCOMPARE(img.pixelColor(155, 25), d.boxOffColor);
-        QVERIFY(!ink(img.copy(22, 20, 80, 10)).isEmpty());   // the label
+        QVERIFY(!ink(img.copy(22, 20, 80, 10)).isEmpty()); // the label
     }
 
     void drawnRects()

@@ -1,4 +1,3 @@
-#include <QtTest>
 #include "analysis/Analyzed2DRes.h"
 #include "core/Globals.h"
 #include "imaging/TiffData.h"
@@ -6,10 +5,12 @@
 #include "views/ColorBar.h"
 #include "views/ImgDispA.h"
 #include <QTemporaryDir>
+#include <QtTest>
 
 using TiffFixtures::u16Frame;
 
-namespace {
+namespace
+{
 void mouse(QWidget *w, QEvent::Type t, QPointF pos, Qt::MouseButton b, Qt::MouseButtons held,
            Qt::KeyboardModifiers m = Qt::NoModifier)
 {
@@ -28,17 +29,21 @@ void wheel(QWidget *w, QPointF pos, int dy)
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
 }
-QRectF viewOf(const ImgDispA &v) { return QRectF(v.viewX, v.viewY, v.viewW, v.viewH); }
+QRectF viewOf(const ImgDispA &v)
+{
+    return QRectF(v.viewX, v.viewY, v.viewW, v.viewH);
+}
 bool near(const QRectF &a, const QRectF &b)
 {
-    return qAbs(a.x() - b.x()) < 1e-3 && qAbs(a.y() - b.y()) < 1e-3 && qAbs(a.width() - b.width()) < 1e-3
-        && qAbs(a.height() - b.height()) < 1e-3;
+    return qAbs(a.x() - b.x()) < 1e-3 && qAbs(a.y() - b.y()) < 1e-3 && qAbs(a.width() - b.width()) < 1e-3 &&
+           qAbs(a.height() - b.height()) < 1e-3;
 }
-}
+} // namespace
 
-class TestImgDispA : public QObject {
+class TestImgDispA : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { makeColorTables(); }
 
     void fitAndKeep()
@@ -51,7 +56,7 @@ private slots:
         v.setResetMax(true);
         v.resetImageViewWindow();
         QCOMPARE(viewOf(v), QRectF(250, 0, 500, 500));
-        v.showData(b.get());   // a later frame keeps the zoom
+        v.showData(b.get()); // a later frame keeps the zoom
         QCOMPARE(viewOf(v), QRectF(250, 0, 500, 500));
     }
 
@@ -64,8 +69,8 @@ private slots:
         QTest::newRow("centre forward") << QPointF(200, 200) << 120 << QRectF(50 - s / 2, 50 - s / 2, s, s);
         QTest::newRow("left tenth: height only") << QPointF(20, 200) << 120 << QRectF(0, 50 - s / 2, 100, s);
         QTest::newRow("top tenth: width only") << QPointF(200, 20) << 120 << QRectF(50 - s / 2, 0, s, 100);
-        QTest::newRow("back at a corner point") << QPointF(100, 300) << -120
-                                               << QRectF(25 - 110 * 0.25, 75 - 110 * 0.75, 110, 110);
+        QTest::newRow("back at a corner point")
+            << QPointF(100, 300) << -120 << QRectF(25 - 110 * 0.25, 75 - 110 * 0.75, 110, 110);
     }
     void wheelZoomsAboutTheCursor()
     {
@@ -77,7 +82,8 @@ private slots:
         v.viewW = v.viewH = 100;
         mouse(&v, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
         wheel(&v, at, delta);
-        QVERIFY2(near(viewOf(v), view), qPrintable(QString("%1 %2 %3 %4").arg(v.viewX).arg(v.viewY).arg(v.viewW).arg(v.viewH)));
+        QVERIFY2(near(viewOf(v), view),
+                 qPrintable(QString("%1 %2 %3 %4").arg(v.viewX).arg(v.viewY).arg(v.viewW).arg(v.viewH)));
         v.zoomEnabled = false;
         wheel(&v, at, delta);
         QVERIFY(near(viewOf(v), view));
@@ -90,29 +96,29 @@ private slots:
         std::unique_ptr<TiffData> f(u16Frame(400, 400, {}));
         v.showData(f.get());
         v.viewX = v.viewY = 0;
-        v.viewW = v.viewH = 400;   // image pixel = widget pixel
+        v.viewW = v.viewH = 400; // image pixel = widget pixel
         QSignalSpy selected(&v, &ImgDispA::newAreaSelected);
         QSignalSpy moved(&v, &ImgDispA::mouseMoved);
         QSignalSpy right(&v, &ImgDispA::mouseRPressed);
 
-        drag(&v, QPointF(80, 60), QPointF(20, 10));   // dragged up and left
+        drag(&v, QPointF(80, 60), QPointF(20, 10)); // dragged up and left
         QCOMPARE(QRectF(v.selX, v.selY, v.selW, v.selH), QRectF(20, 10, 60, 50));
         QVERIFY(v.areaSelected);
         QCOMPARE(selected.size(), 1);
-        QCOMPARE(moved.size(), 0);                      // dragging reports no position
+        QCOMPARE(moved.size(), 0); // dragging reports no position
         QCOMPARE(viewOf(v), QRectF(0, 0, 400, 400));
 
-        drag(&v, QPointF(5, 5), QPointF(5, 5));         // a click: nothing selected anew
+        drag(&v, QPointF(5, 5), QPointF(5, 5)); // a click: nothing selected anew
         QVERIFY(v.areaSelected);
         QCOMPARE(selected.size(), 1);
         QCOMPARE(QRectF(v.oldSelX, v.oldSelY, v.oldSelW, v.oldSelH), QRectF(20, 10, 60, 50));
         v.recallOldSelectedArea();
 
-        drag(&v, QPointF(100, 200), QPointF(300, 300), Qt::ControlModifier);   // zoom into the band
+        drag(&v, QPointF(100, 200), QPointF(300, 300), Qt::ControlModifier); // zoom into the band
         QCOMPARE(viewOf(v), QRectF(100, 200, 200, 100));
         QCOMPARE(selected.size(), 2);
 
-        drag(&v, QPointF(200, 200), QPointF(100, 100), Qt::ShiftModifier);    // pan
+        drag(&v, QPointF(200, 200), QPointF(100, 100), Qt::ShiftModifier); // pan
         QCOMPARE(viewOf(v), QRectF(150, 225, 200, 100));
 
         mouse(&v, QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton, Qt::RightButton);
@@ -120,10 +126,10 @@ private slots:
         QVERIFY(!v.areaSelected);
         QCOMPARE(QRectF(v.selX, v.selY, v.selW, v.selH), QRectF());
         QCOMPARE(right.size(), 1);
-        v.setViewWAsSelectedArea();   // nothing selected: no change
+        v.setViewWAsSelectedArea(); // nothing selected: no change
         QCOMPARE(viewOf(v), QRectF(150, 225, 200, 100));
 
-        mouse(&v, QEvent::MouseMove, QPointF(201, 100), Qt::NoButton, Qt::NoButton);   // hover
+        mouse(&v, QEvent::MouseMove, QPointF(201, 100), Qt::NoButton, Qt::NoButton); // hover
         QCOMPARE(moved.size(), 1);
         QCOMPARE(moved[0][0].toDouble(), 150 + 201 / 400.0 * 200);
         QCOMPARE(moved[0][1].toDouble(), 225 + 100 / 400.0 * 100);
@@ -138,12 +144,12 @@ private slots:
         f->colorBar = &bar;
         v.showData(f.get());
         v.viewX = v.viewY = 0;
-        v.viewW = v.viewH = 4;   // the image fills the top-left quarter
+        v.viewW = v.viewH = 4; // the image fills the top-left quarter
         const QImage shot = v.grab().toImage();
         QCOMPARE(QColor(shot.pixel(50, 50)), QColor(Qt::black));
         QCOMPARE(QColor(shot.pixel(150, 50)), QColor(Qt::white));
         QCOMPARE(QColor(shot.pixel(150, 150)), QColor(Qt::black));
-        QCOMPARE(QColor(shot.pixel(50, 300)), QColor(Qt::white));   // outside the image
+        QCOMPARE(QColor(shot.pixel(50, 300)), QColor(Qt::white)); // outside the image
         QCOMPARE(v.coord.toScreenX(1), 100.0);
         QCOMPARE(bar.minValue, 0.0);
         QCOMPARE(bar.maxValue, 100.0);
@@ -181,7 +187,7 @@ private slots:
         v.viewX = v.viewY = 0;
         v.viewW = 2;
         v.viewH = 2;
-        QImage shot = v.grab().toImage();   // not rendered yet: nothing drawn
+        QImage shot = v.grab().toImage(); // not rendered yet: nothing drawn
         QCOMPARE(QColor(shot.pixel(50, 50)), QColor(Qt::white));
         map.genImg();
         shot = v.grab().toImage();
@@ -195,7 +201,7 @@ private slots:
 
     void exactCursorPosition()
     {
-        ImgDispA v;   // never shown or painted
+        ImgDispA v; // never shown or painted
         QSignalSpy moved(&v, &ImgDispA::mouseMoved);
         v.setRealMousePos(12.25, 45.5);
         QCOMPARE(moved.size(), 1);
@@ -204,7 +210,7 @@ private slots:
         v.resize(400, 400);
         v.viewX = 3.3;
         v.viewY = 1.1;
-        v.viewW = 7.0;   // deep zoom: a screen pixel is a fraction of an image pixel
+        v.viewW = 7.0; // deep zoom: a screen pixel is a fraction of an image pixel
         v.viewH = 7.0;
         v.setRealMousePos(5, 6);
         QCOMPARE(moved.last()[0].toDouble(), 5.0);
@@ -222,7 +228,7 @@ private slots:
         v.viewX = 1.7;
         v.viewY = 1.2;
         v.viewW = 1.9;
-        v.viewH = 2.5;   // corners (1, 1) and (3, 3), both included; row 3 is outside
+        v.viewH = 2.5; // corners (1, 1) and (3, 3), both included; row 3 is outside
         const QImage img = v.visibleImage();
         QCOMPARE(img.size(), QSize(3, 3));
         QCOMPARE(qGray(img.pixel(0, 0)), 50);
@@ -231,7 +237,7 @@ private slots:
         v.viewW = qInf();
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("visibleImage"));
         QVERIFY(v.visibleImage().isNull());
-        QVERIFY(v.inSelectedArea(-5, 99));   // nothing selected: everything is in
+        QVERIFY(v.inSelectedArea(-5, 99)); // nothing selected: everything is in
         v.setSelectedArea(1, 1, 3, 2);
         QVERIFY(v.inSelectedArea(3, 2));
         QVERIFY(!v.inSelectedArea(0, 2));

@@ -1,9 +1,10 @@
-#include <QtTest>
 #include "views/ProcDispA.h"
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QtTest>
 
-namespace {
+namespace
+{
 void moveTo(QWidget *w, QPointF p)
 {
     QMouseEvent e(QEvent::MouseMove, p, p, Qt::NoButton, Qt::NoButton, {});
@@ -25,11 +26,12 @@ QImage halves(int w, int h)
             img.setPixel(x, y, qRgb(255, 0, 0));
     return img;
 }
-}
+} // namespace
 
-class TestProcDispA : public QObject {
+class TestProcDispA : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void zeroViewShowsWholeImage()
     {
         QImage img = halves(640, 480);
@@ -81,7 +83,7 @@ private slots:
     {
         ProcDispA v;
         v.resize(50, 50);
-        v.resetView();   // nothing without an image
+        v.resetView(); // nothing without an image
         QCOMPARE(v.viewW, 0.0);
         const QImage shot = v.grab().toImage();
         QCOMPARE(shot.pixelColor(25, 25), QColor(Qt::white));

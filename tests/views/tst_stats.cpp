@@ -1,4 +1,3 @@
-#include <QtTest>
 #include "analysis/AnalyzeCond.h"
 #include "analysis/Analyzed2DRes.h"
 #include "views/DispA.h"
@@ -7,13 +6,15 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <numeric>
+#include <QtTest>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
-class TestStats : public QObject {
+class TestStats : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void moments_data();
     void moments();
     void binIndex_data();
@@ -158,7 +159,8 @@ void TestStats::rangeMoments()
 
 // ---- panel ----
 
-namespace {
+namespace
+{
 // A map of one row holding the given values, and the scan over it.
 struct RowMap {
     Analyzed2DRes map{QStringLiteral("t")};
@@ -176,7 +178,8 @@ struct RowMap {
 void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, held, mods);
     QApplication::sendEvent(w, &e);
 }
@@ -201,7 +204,7 @@ bool hasColor(const QImage &img, QColor c)
                 return true;
     return false;
 }
-}
+} // namespace
 
 void TestStats::formDefaults()
 {
@@ -257,7 +260,7 @@ void TestStats::statisticsOfMap()
     QCOMPARE(s.maxValue, maxValue);
     // The histogram counts every point, counted by the statistics or not.
     QCOMPARE(std::accumulate(s.histogram.begin(), s.histogram.end(), 0), int(values.size()));
-    paint(s);   // no crash or NaN conversion on any of these ranges
+    paint(s); // no crash or NaN conversion on any of these ranges
 }
 
 void TestStats::histogramBins()
@@ -266,10 +269,10 @@ void TestStats::histogramBins()
     RowMap m({1, 2, 3, 4, 5});
     s.calcStatistics(&m.map, m.scan);
     QCOMPARE(s.histogram.size(), 100);
-    QCOMPARE(s.histogram.at(0), 1);    // 1
-    QCOMPARE(s.histogram.at(25), 1);   // 2: (2 - 1) / 0.04
-    QCOMPARE(s.histogram.at(50), 1);   // 3
-    QCOMPARE(s.histogram.at(99), 1);   // 5 lands in the last bin
+    QCOMPARE(s.histogram.at(0), 1);  // 1
+    QCOMPARE(s.histogram.at(25), 1); // 2: (2 - 1) / 0.04
+    QCOMPARE(s.histogram.at(50), 1); // 3
+    QCOMPARE(s.histogram.at(99), 1); // 5 lands in the last bin
     QCOMPARE(s.peak, 1);
 
     // With the fixed scale 2..4 the values outside land in the end bins.
@@ -403,7 +406,7 @@ void TestStats::pointedValue()
     QFETCH(double, ry);
     QFETCH(double, value);
     Stats s;
-    s.pointedAt(rx, ry);   // without a map: nothing
+    s.pointedAt(rx, ry); // without a map: nothing
     QCOMPARE(s.pointedValue, 0.0);
     RowMap m({1, 2, 3, 4, 5});
     s.calcStatistics(&m.map, m.scan);

@@ -1,4 +1,3 @@
-#include <QtTest>
 #include "core/ColorMaps.h"
 #include "core/XafsSpectrum.h"
 #include "imaging/gui/_FileDialog.h"
@@ -13,18 +12,20 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtTest>
 #include <cmath>
 #include <limits>
 
 // Stands for the analysis worker: sends its result and goes on changing its own copy.
-class Worker : public QObject {
+class Worker : public QObject
+{
     Q_OBJECT
-public:
+  public:
     int index = 0;
     XafsSpectrum result;
-signals:
+  signals:
     void done(int index, const XafsSpectrum &s);
-public slots:
+  public slots:
     void run()
     {
         result = XafsSpectrum();
@@ -34,9 +35,10 @@ public slots:
     }
 };
 
-class TestXafsView : public QObject {
+class TestXafsView : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { makeColorTables(); }
     void clampPixel_data();
     void clampPixel();
@@ -112,7 +114,7 @@ void TestXafsView::pointIndex()
 void TestXafsView::gapSegments_data()
 {
     QTest::addColumn<QList<double>>("xs");
-    QTest::addColumn<QList<int>>("bounds");   // first, last pairs
+    QTest::addColumn<QList<int>>("bounds"); // first, last pairs
     QTest::newRow("no gap") << QList<double>{0, 10, 20} << QList<int>{0, 3};
     QTest::newRow("exactly 50") << QList<double>{0, 50, 60} << QList<int>{0, 3};
     QTest::newRow("100 eV gap") << QList<double>{0, 1, 101, 102} << QList<int>{0, 2, 2, 4};
@@ -148,7 +150,8 @@ void TestXafsView::positionTag()
 
 // ---- panel ----
 
-namespace {
+namespace
+{
 // A spectrum of the given points, not normalised: lines at 0, midx 0.
 XafsSpectrum rawXafs(const QList<QPointF> &pts)
 {
@@ -190,8 +193,8 @@ void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button
 
 void sendWheel(QWidget *w, QPoint pos, int delta)
 {
-    QWheelEvent e(QPointF(pos), w->mapToGlobal(QPointF(pos)), QPoint(), QPoint(0, delta),
-                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(pos), w->mapToGlobal(QPointF(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
 }
 
@@ -203,8 +206,8 @@ struct Work {
     {
         x0 = int(w->width() * 0.1);
         x1 = w->width() - int(w->width() * 0.05);
-        y0 = w->height() - int(w->height() * 0.1);   // bottom
-        y1 = int(w->height() * 0.05);                  // top
+        y0 = w->height() - int(w->height() * 0.1); // bottom
+        y1 = int(w->height() * 0.05);              // top
     }
     double px(double e, double lo, double hi) const { return x0 + (e - lo) / (hi - lo) * (x1 - x0); }
     double py(double v, double lo, double hi) const { return y0 + (v - lo) / (hi - lo) * (y1 - y0); }
@@ -243,7 +246,10 @@ QImage paint(XafsView &v)
 }
 
 // Shows the panel so that its plot has its laid-out size.
-void ready(XafsView &v) { paint(v); }
+void ready(XafsView &v)
+{
+    paint(v);
+}
 
 bool hasNear(const QList<int> &xs, int x)
 {
@@ -261,7 +267,7 @@ struct Marker : ElemMarker {
 const QColor Black(0, 0, 0);
 const QColor Red(255, 0, 0);
 const QColor Green(0, 224, 0);
-}
+} // namespace
 
 void TestXafsView::formDefaults()
 {
@@ -316,7 +322,7 @@ void TestXafsView::xRangeRule()
     v.setXafsSpectrum(rawXafs({{7000, 0}, {7500, 1}}));
     QCOMPARE(v.currentXMin(), lo);
     QCOMPARE(v.currentXMax(), hi);
-    v.fitXRange();   // does nothing without auto fit
+    v.fitXRange(); // does nothing without auto fit
     QCOMPARE(v.currentXMin(), lo);
     v.ResetXScale->click();
     QCOMPARE(v.currentXMin(), 8890.0);
@@ -327,8 +333,8 @@ void TestXafsView::wheelZoom_data()
 {
     QTest::addColumn<int>("delta");
     QTest::addColumn<double>("factor");
-    QTest::addColumn<double>("where");   // fraction of the plot width
-    QTest::addColumn<bool>("raw");       // the raw curve painted last (index axis)
+    QTest::addColumn<double>("where"); // fraction of the plot width
+    QTest::addColumn<bool>("raw");     // the raw curve painted last (index axis)
     QTest::newRow("forward at centre") << 120 << 1 / 1.1 << 0.5 << false;
     QTest::newRow("backward at centre") << -120 << 1.1 << 0.5 << false;
     QTest::newRow("forward near left") << 120 << 1 / 1.1 << 0.2 << false;
@@ -346,7 +352,7 @@ void TestXafsView::wheelZoom()
     v.setXafsSpectrum(rawXafs({{8900, 0}, {9100, 1}}));
     const Work w(v.Xafs);
     const int px = int(v.Xafs->width() * where);
-    const double e = 8900 + (px - w.x0) * 200.0 / (w.x1 - w.x0);   // energy under the cursor
+    const double e = 8900 + (px - w.x0) * 200.0 / (w.x1 - w.x0); // energy under the cursor
     QSignalSpy updated(&v, &XafsView::updated);
     // The wheel zooms about the position of the last move.
     sendMouse(v.Xafs, QEvent::MouseMove, {px, v.Xafs->height() / 2}, Qt::NoButton);
@@ -426,8 +432,10 @@ void TestXafsView::statusLine_data()
     QTest::addColumn<bool>("tooNoisy");
     QTest::addColumn<QString>("text");
     QTest::newRow("plain") << false << false << "dMut =  1.230e-02, Edge 8,981.23 [eV] :  ";
-    QTest::newRow("out of range") << true << false << "dMut =  1.230e-02, Edge 8,981.23 [eV] : Out of Range midx ";
-    QTest::newRow("noisy") << false << true << "dMut =  1.230e-02, Edge 8,981.23 [eV] :  Noizy to decide midx";
+    QTest::newRow("out of range") << true << false
+                                  << "dMut =  1.230e-02, Edge 8,981.23 [eV] : Out of Range midx ";
+    QTest::newRow("noisy") << false << true
+                           << "dMut =  1.230e-02, Edge 8,981.23 [eV] :  Noizy to decide midx";
 }
 
 void TestXafsView::statusLine()
@@ -466,8 +474,8 @@ void TestXafsView::gapBreak()
     ready(v);
     v.Normalized->setChecked(normalized);
     XafsSpectrum s = twoBlocks(9000, 9010, 9010 + gap, 9020 + gap);
-    s.doubleNormalizedPreBase = s;   // the normalised curve: the same steps
-    s.midx = -1e300;                 // edge marker far off the plot
+    s.doubleNormalizedPreBase = s; // the normalised curve: the same steps
+    s.midx = -1e300;               // edge marker far off the plot
     v.setXafsSpectrum(s);
     const QImage img = paint(v);
     const Work w(v.Xafs);
@@ -502,7 +510,7 @@ void TestXafsView::energyCorrection()
     };
     const QImage on = paint(v);
     v.ECorrect->setChecked(false);
-    paint(v);   // toggling alone repaints nothing; the next paint shows it
+    paint(v); // toggling alone repaints nothing; the next paint shows it
     const QImage off = paint(v);
     const double pxPerEV = (w.x1 - w.x0) / 20.0;
     QVERIFY(stepColumn(on) > 0);
@@ -544,7 +552,7 @@ void TestXafsView::markers()
     v.imageEnergy = 1e300;
     const QImage img = paint(v);
     QVERIFY(hasNear(columnsOf(img, yMid, Red), int(w.px(9010, 8900, 9100))));
-    rows.removeFirst();   // the list is read at every paint
+    rows.removeFirst(); // the list is read at every paint
     QVERIFY(!hasNear(columnsOf(paint(v), yMid, Red), int(w.px(9010, 8900, 9100))));
     v.setElemRows<Marker>(nullptr);
     QVERIFY(!v.elemRows);
@@ -558,9 +566,9 @@ void TestXafsView::references()
     v.setXafsSpectrum(ramp(8900, 9100, 0, 1));
     // Three references, one pen: the first uses it, the others the list colours 1 and 2.
     // Each fills the plot height on its own scale (values ten and more times the current's).
-    XafsSpectrum r0 = rawXafs({{8900, 10}, {9000, 0}});    // falling over the left half
-    XafsSpectrum r1 = rawXafs({{9000, 5}, {9100, 15}});    // rising over the right half
-    XafsSpectrum r2 = rawXafs({{9000, 30}, {9100, 20}});   // falling over the right half
+    XafsSpectrum r0 = rawXafs({{8900, 10}, {9000, 0}});  // falling over the left half
+    XafsSpectrum r1 = rawXafs({{9000, 5}, {9100, 15}});  // rising over the right half
+    XafsSpectrum r2 = rawXafs({{9000, 30}, {9100, 20}}); // falling over the right half
     v.addRefSpectrum(&r0);
     v.addRefSpectrum(&r1);
     v.addRefSpectrum(&r2);
@@ -640,7 +648,7 @@ void TestXafsView::saveFiles()
     QSignalSpy saved(&v, &XafsView::savedXafsData);
     QSignalSpy screen(&v, &XafsView::saveScreenAs);
     const QString base = dir.filePath("run1-7-8-0x0");
-    for (int round = 0; round < 2; ++round) {   // the second save overwrites
+    for (int round = 0; round < 2; ++round) { // the second save overwrites
         v.saveData(dir.filePath("run1.txt"));
         QCOMPARE(saved.count(), round + 1);
         QCOMPARE(saved.last().at(0).toString(), base + "-T.dat");
