@@ -76,15 +76,13 @@ ScanAbsorption::ScanAbsorption(const PointAbsorptionSource &s, int aHw, int aVw,
                                int points)
     : src(s), hw(aHw), vw(aVw), xFirst(aXFirst), xStep(std::max(1, aXStep)), nPoints(std::max(0, points))
 {
-    // Frame-major, so each frame's sums are written in one sweep; the padding keeps the
-    // frames of one point apart in the cache when the spectra read them across.
-    stride = (size_t(nPoints) + 7) / 8 * 8 + 8;
+    // Point-major: a point's spectrum reads its frames' sums one after another.
     const int nF = int(src.i1.size());
     i1Box.resize(size_t(nF));
     for (int i = 0; i < nF; ++i)
         i1Box[size_t(i)].setFrame(src.i1.at(i), hw, vw, xFirst, xStep, nPoints,
                                   i > 0 ? &i1Box[size_t(i) - 1] : nullptr);
-    i1Sums.assign(size_t(nF) * stride, 0.0);
+    i1Sums.assign(size_t(nF) * size_t(nPoints), 0.0);
     if (src.dark) {
         darkBox.setFrame(src.dark, hw, vw, xFirst, xStep, nPoints);
         darkSums.assign(size_t(nPoints), 0.0);
@@ -105,7 +103,8 @@ ScanAbsorption::ScanAbsorption(const PointAbsorptionSource &s, int aHw, int aVw,
             if (i0Slot[size_t(k)] >= 0)
                 i0Box[size_t(i0Slot[size_t(k)])].setFrame(src.i0.at(k), hw, vw, xFirst, xStep, nPoints,
                                                           i1Box.empty() ? nullptr : &i1Box[0]);
-        i0Sums.assign(size_t(used) * stride, 0.0);
+        i0Sums.assign(size_t(used) * size_t(nPoints), 0.0);
+        i0Stride = size_t(used);
     }
 }
 
@@ -119,11 +118,11 @@ void ScanAbsorption::setRow(int row)
     y = row;
     for (size_t i = 0; i < i1Box.size(); ++i) {
         i1Box[i].setRow(row);
-        i1Box[i].sums(i1Sums.data() + i * stride, 1);
+        i1Box[i].sums(i1Sums.data() + i, std::ptrdiff_t(i1Box.size()));
     }
     for (size_t i = 0; i < i0Box.size(); ++i) {
         i0Box[i].setRow(row);
-        i0Box[i].sums(i0Sums.data() + i * stride, 1);
+        i0Box[i].sums(i0Sums.data() + i, std::ptrdiff_t(i0Stride));
     }
     if (src.dark) {
         darkBox.setRow(row);
@@ -139,14 +138,11 @@ void ScanAbsorption::spectrum(int k, Spectrum &sp, Spectrum *raw) const
             raw->clearPoints();
         return;
     }
-    const double *s1 = i1Sums.data() + k;
-    const double *s0 = i0Sums.data() + k;
-    auto i0Sum = [&](int frame) {
-        return frame >= 0 && src.i0.at(frame) ? s0[size_t(i0Slot[size_t(frame)]) * stride] : 0.0;
-    };
+    const double *s1 = i1Sums.data() + size_t(k) * i1Box.size();
+    const double *s0 = i0Sums.data() + size_t(k) * i0Stride;
+    auto i0Sum = [&](int frame) { return frame >= 0 && src.i0.at(frame) ? s0[i0Slot[size_t(frame)]] : 0.0; };
     fillSpectrum(
-        src, pixelCount(hw, vw), src.dark ? darkSums[size_t(k)] : 0.0,
-        [&](int i) { return s1[size_t(i) * stride]; },
+        src, pixelCount(hw, vw), src.dark ? darkSums[size_t(k)] : 0.0, [&](int i) { return s1[i]; },
         [&](int i) {
             const StackPick &p = i0Picks[size_t(i)];
             return p.value(src.i1.at(i)->energy, i0Sum(p.lo), i0Sum(p.hi));
@@ -161,11 +157,11 @@ void ScanAbsorption::rawSpectrum(int k, Spectrum &raw) const
         return;
     }
     const size_t nF = i1Box.size();
-    const double *s1 = i1Sums.data() + k;
+    const double *s1 = i1Sums.data() + size_t(k) * nF;
     QPointF *q = raw.resizePoints(int(nF));
     SpectrumBounds b;
     for (size_t i = 0; i < nF; ++i) {
-        const double e = src.i1.at(int(i))->energy, v = s1[i * stride];
+        const double e = src.i1.at(int(i))->energy, v = s1[i];
         q[i] = QPointF(e, v);
         b.include(e, v);
     }

@@ -71,6 +71,6 @@ class ScanAbsorption
     RunningBoxSums darkBox;
     std::vector<StackPick> i0Picks;               // per I1 frame, into the I0 stack
     std::vector<int> i0Slot;                      // I0 frame -> its column in i0Sums (-1: not needed)
-    size_t stride = 0;                            // of the frames in the sums
-    std::vector<double> i1Sums, i0Sums, darkSums; // frame-major
+    size_t i0Stride = 0;                          // I0 frames summed per point
+    std::vector<double> i1Sums, i0Sums, darkSums; // point-major
 };
