@@ -7,6 +7,16 @@ ElemAnalysis ElemAnalysis::of(const XafsSpectrum &s, const QList<ElemRowSettings
                               const AElemsBackground &bg)
 {
     ElemAnalysis r;
+    of(s, rows, mainT, bg, r);
+    return r;
+}
+
+void ElemAnalysis::of(const XafsSpectrum &s, const QList<ElemRowSettings> &rows, int mainT,
+                      const AElemsBackground &bg, ElemAnalysis &r)
+{
+    r.dmuts.clear();
+    for (QList<double> &l : r.elemRes)
+        l.clear();
     const int n = s.size();
     const QPointF *p = s.points.constData();
     // Points outside the spectrum read as 0.
@@ -85,7 +95,6 @@ ElemAnalysis ElemAnalysis::of(const XafsSpectrum &s, const QList<ElemRowSettings
         t = 1;
     for (double v : kind0)
         r.elemRes[ElemDMutN].append(finiteOrNaN(v / t));
-    return r;
 }
 
 QList<ElementTarget> parseElementTargets(const QString &text)

@@ -47,6 +47,9 @@ struct ElemAnalysis {
     // names no row normalises by 1, as a target jump of 0 does.
     static ElemAnalysis of(const XafsSpectrum &s, const QList<ElemRowSettings> &rows, int mainT,
                            const AElemsBackground &bg);
+    // The same into r, whose lists keep their memory from call to call.
+    static void of(const XafsSpectrum &s, const QList<ElemRowSettings> &rows, int mainT,
+                   const AElemsBackground &bg, ElemAnalysis &r);
 };
 
 // One target element named in the element list.

@@ -18,7 +18,7 @@ double nonNegative(double v)
 
 void fillNaN(QList<double> &list, int n)
 {
-    list = QList<double>(n, kNoValue);
+    list.fill(kNoValue, n);
 }
 } // namespace
 
@@ -113,14 +113,27 @@ bool LcfFit::solve(int d, int kept)
 LcfResult LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &refs, const LcfRequest &req)
 {
     LcfResult res;
+    fit(s, refs, req, res);
+    return res;
+}
+
+void LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &refs, const LcfRequest &req,
+                 LcfResult &res)
+{
+    res.outcome = LcfOutcome::NoSample;
+    res.usedRows.clear();
+    res.fractions.clear();
+    res.amounts.clear();
+    res.z = kNoValue;
+    res.fitted.clearPoints();
     const int n = s.size();
     if (n < 1) {
         res.outcome = LcfOutcome::NoSample;
-        return res;
+        return;
     }
     if (refs.size() < 2) {
         res.outcome = LcfOutcome::TooFewRows;
-        return res;
+        return;
     }
     for (int i = 0; i < refs.size(); ++i)
         if (refs[i].use)
@@ -129,9 +142,9 @@ LcfResult LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &
     const bool mlcf = req.variant == LcfVariant::Mlcf;
     if (req.variant == LcfVariant::Lcf && s.dMut <= 0) {
         res.outcome = LcfOutcome::NoEdgeJump;
-        res.fractions = QList<double>(refs.size(), 0.0);
-        res.amounts = res.fractions;
-        return res;
+        res.fractions.fill(0.0, refs.size());
+        res.amounts.fill(0.0, refs.size());
+        return;
     }
 
     // Fit window and the window of the fitted spectrum: where every used reference has data.
@@ -223,7 +236,7 @@ LcfResult LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &
         res.outcome = LcfOutcome::Singular;
         fillNaN(res.fractions, nk);
         fillNaN(res.amounts, nk);
-        return res;
+        return;
     }
 
     res.fractions.resize(nk);
@@ -239,7 +252,7 @@ LcfResult LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &
         }
         if (nk > 0 && !(sum > 0)) { // the fractions would be c / 0
             res.outcome = LcfOutcome::NonPositiveSum;
-            return res;
+            return;
         }
     } else {
         const double jump = nonNegative(s.dMut);
@@ -292,7 +305,6 @@ LcfResult LcfFit::fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &
         q = count > 0 ? sum / count : 0.0;
     }
     res.z = finiteOrNaN(q / n);
-    return res;
 }
 
 XafsSpectrum limitedSpectrum(const XafsSpectrum &s, double lcfRange1, double lcfRange2)

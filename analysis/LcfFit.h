@@ -90,6 +90,9 @@ class LcfFit
 {
   public:
     LcfResult fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &refs, const LcfRequest &req);
+    // The same into res, whose lists and fitted spectrum keep their memory from call to call.
+    void fit(const XafsSpectrum &s, const QList<LcfReferenceSnapshot> &refs, const LcfRequest &req,
+             LcfResult &res);
 
   private:
     bool solve(int d, int kept);

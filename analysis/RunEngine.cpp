@@ -16,49 +16,50 @@ double RunSetup::energyShiftAt(int x, int y) const
     return k < eShift.size() ? eShift[k] : 0.0;
 }
 
-RunPoint analyseSpectrum(const RunSetup &s, RunBuffers &b, const XafsSpectrum &xs)
+void analyseSpectrum(const RunSetup &s, RunBuffers &b, const XafsSpectrum *xs, RunRow &row)
 {
     RunPoint p;
-    if (s.doLcf) {
-        limitedSpectrum(xs, s.lcfRange1, s.lcfRange2, b.limited);
-        const LcfResult r = b.fit.fit(b.limited, s.lcfRefs, s.lcfReq);
-        int used = 0;
-        for (const LcfReferenceSnapshot &ref : s.lcfRefs)
-            used += ref.use ? 1 : 0;
+    const size_t at = row.points.size();
+    row.lcfAmounts.resize((at + 1) * size_t(row.lcfPerPoint), kNoValue);
+    row.lcfFractions.resize((at + 1) * size_t(row.lcfPerPoint), kNoValue);
+    for (std::vector<double> &v : row.elemRes)
+        v.resize((at + 1) * size_t(row.elemPerPoint), kNoValue);
+    if (xs && s.doLcf) {
+        limitedSpectrum(*xs, s.lcfRange1, s.lcfRange2, b.limited);
+        const LcfResult &r = b.lcf;
+        b.fit.fit(b.limited, s.lcfRefs, s.lcfReq, b.lcf);
         // Entries the fit did not write are no value, never a stale one.
-        p.lcfAmounts.reserve(used);
-        p.lcfFractions.reserve(used);
-        for (int i = 0; i < used; ++i) {
-            const bool have = r.listsWritten();
-            p.lcfAmounts.append(have && i < r.amounts.size() ? finiteOrNaN(r.amounts.at(i)) : kNoValue);
-            p.lcfFractions.append(have && i < r.fractions.size() ? finiteOrNaN(r.fractions.at(i)) : kNoValue);
+        if (r.listsWritten()) {
+            double *am = row.lcfAmounts.data() + at * size_t(row.lcfPerPoint);
+            double *fr = row.lcfFractions.data() + at * size_t(row.lcfPerPoint);
+            for (int i = 0; i < row.lcfPerPoint; ++i) {
+                if (i < r.amounts.size())
+                    am[i] = finiteOrNaN(r.amounts.at(i));
+                if (i < r.fractions.size())
+                    fr[i] = finiteOrNaN(r.fractions.at(i));
+            }
         }
         p.z = r.fitMade() ? finiteOrNaN(r.z) : kNoValue;
     }
-    if (s.doDEdge)
-        p.dEdge = finiteOrNaN(edgeShift(xs, s.sElm, s.dEdge, s.dEdgeRef));
-    if (s.doElems) {
-        const ElemAnalysis ea = ElemAnalysis::of(xs, s.elemRows, s.elemMainT, s.elemBg);
-        for (int k = 0; k < ElemResultKinds; ++k)
-            p.elemRes[k] = ea.elemRes[k];
+    if (xs && s.doDEdge)
+        p.dEdge = finiteOrNaN(edgeShift(*xs, s.sElm, s.dEdge, s.dEdgeRef));
+    if (xs && s.doElems) {
+        ElemAnalysis::of(*xs, s.elemRows, s.elemMainT, s.elemBg, b.elems);
+        for (int k = 0; k < ElemResultKinds; ++k) {
+            const QList<double> &res = b.elems.elemRes[k];
+            double *v = row.elemRes[k].data() + at * size_t(row.elemPerPoint);
+            for (int i = 0; i < row.elemPerPoint && i < res.size(); ++i)
+                v[i] = res.at(i);
+        }
     }
-    if (s.doRA) {
-        const ResidualAbsorption ra = ResidualAbsorption::of(xs, s.raFactor, s.raAtEV);
+    if (xs && s.doRA) {
+        const ResidualAbsorption ra = ResidualAbsorption::of(*xs, s.raFactor, s.raAtEV);
         p.raDMut = finiteOrNaN(ra.raDMut);
         p.raRest = finiteOrNaN(ra.raRest);
     }
-    if (s.doFV)
-        p.fv = FeatureValue::of(xs, s.sElm, s.fvElimReg);
-    return p;
-}
-
-RunPoint analysePoint(const RunSetup &s, RunBuffers &b, int x, int y)
-{
-    const Spectrum sp = s.src.at(x, y, s.viewHW, s.viewVW);
-    if (sp.size() == 0)
-        return RunPoint();
-    return analyseSpectrum(
-        s, b, XafsSpectrum(sp, QStringLiteral("Body-AaP"), s.bgKind, s.energyShiftAt(x, y), s.sElm));
+    if (xs && s.doFV)
+        p.fv = FeatureValue::of(*xs, s.sElm, s.fvElimReg);
+    row.points.push_back(p);
 }
 
 bool analyseRows(const RunSetup &s, int first, int count, const std::function<void(int, RunRow &&)> &rowDone,
@@ -75,6 +76,13 @@ bool analyseRows(const RunSetup &s, int first, int count, const std::function<vo
         r.y = c.y0 + c.yw + row * c.yStep;
         r.xs.reserve(n);
         r.points.reserve(n);
+        for (const LcfReferenceSnapshot &ref : s.lcfRefs)
+            r.lcfPerPoint += ref.use ? 1 : 0;
+        r.elemPerPoint = int(s.elemRows.size());
+        r.lcfAmounts.reserve(size_t(n) * size_t(r.lcfPerPoint));
+        r.lcfFractions.reserve(size_t(n) * size_t(r.lcfPerPoint));
+        for (std::vector<double> &v : r.elemRes)
+            v.reserve(size_t(n) * size_t(r.elemPerPoint));
         scan.setRow(r.y);
         for (int k = 0; k < n; ++k) {
             if (cancel && cancel->load(std::memory_order_relaxed) != runId)
@@ -83,11 +91,11 @@ bool analyseRows(const RunSetup &s, int first, int count, const std::function<vo
             r.xs.push_back(x);
             scan.spectrum(k, xs);
             if (xs.size() == 0) {
-                r.points.emplace_back();
+                analyseSpectrum(s, b, nullptr, r);
                 continue;
             }
             xs.normalizeAnew(QStringLiteral("Body-AaP"), s.bgKind, s.energyShiftAt(x, r.y), s.sElm);
-            r.points.push_back(analyseSpectrum(s, b, xs));
+            analyseSpectrum(s, b, &xs, r);
         }
         rowDone(row, std::move(r));
     }

@@ -39,9 +39,7 @@ struct RunSetup : AnalysisSettings {
 struct RunPoint {
     double dEdge = kNoValue;
     double z = kNoValue;
-    QList<double> lcfAmounts, lcfFractions; // one per used reference row
     double raDMut = kNoValue, raRest = kNoValue;
-    QList<double> elemRes[ElemResultKinds];
     FeatureValue fv;
 };
 
@@ -49,6 +47,13 @@ struct RunRow {
     int y = 0;
     std::vector<int> xs;
     std::vector<RunPoint> points;
+    // Point k's LCF amounts and fractions (one per used reference row) start at
+    // k * lcfPerPoint, its element results of each kind (one per element row) at
+    // k * elemPerPoint; NaN where the point has no value. One block per row, so a point
+    // allocates nothing of its own.
+    int lcfPerPoint = 0, elemPerPoint = 0;
+    std::vector<double> lcfAmounts, lcfFractions;
+    std::vector<double> elemRes[ElemResultKinds];
 };
 
 // The analyses of rows first .. first + count - 1, each handed to rowDone when finished,
@@ -62,13 +67,14 @@ RunRow analyseRow(const RunSetup &s, int row, const std::atomic<quint64> *cancel
 // What the analyses of one task reuse from point to point.
 struct RunBuffers {
     LcfFit fit;
+    LcfResult lcf;
+    ElemAnalysis elems;
     XafsSpectrum spectrum; // the point's spectrum
     XafsSpectrum limited;  // its part in the fit range
 };
-// The results of one point, its spectrum built alone.
-RunPoint analysePoint(const RunSetup &s, RunBuffers &b, int x, int y);
-// The results of a normalised spectrum.
-RunPoint analyseSpectrum(const RunSetup &s, RunBuffers &b, const XafsSpectrum &xs);
+// The results of a normalised spectrum, appended to row as its next point; without a
+// spectrum (xs null) a point of no values.
+void analyseSpectrum(const RunSetup &s, RunBuffers &b, const XafsSpectrum *xs, RunRow &row);
 
 // Rows per task: a task that takes neighbouring rows reuses its column sums (where their
 // boxes overlap) and its buffers, while enough tasks remain to keep every thread busy.

@@ -202,8 +202,9 @@ void Body::applyRunRow(int row, const RunRow &r)
             for (int j = 0; j < nRefs; ++j) {
                 if (!s.lcfRefs.at(j).use)
                     continue;
-                const double am = i < p.lcfAmounts.size() ? p.lcfAmounts.at(i) : kNoValue;
-                const double fr = i < p.lcfFractions.size() ? p.lcfFractions.at(i) : kNoValue;
+                const size_t at = k * size_t(r.lcfPerPoint) + size_t(i);
+                const double am = i < r.lcfPerPoint ? r.lcfAmounts[at] : kNoValue;
+                const double fr = i < r.lcfPerPoint ? r.lcfFractions[at] : kNoValue;
                 if (nRefs + j < runLcfMaps.size()) {
                     runLcfMaps.at(j)->setData(x, y, xw, yw, am);
                     runLcfMaps.at(nRefs + j)->setData(x, y, xw, yw, fr);
@@ -218,7 +219,9 @@ void Body::applyRunRow(int row, const RunRow &r)
             for (int kind = 0; kind < ElemResultKinds; ++kind)
                 for (int i = 0; i < nElems; ++i) {
                     const int m = kind * nElems + i;
-                    const double v = i < p.elemRes[kind].size() ? p.elemRes[kind].at(i) : kNoValue;
+                    const double v = i < r.elemPerPoint
+                                         ? r.elemRes[kind][k * size_t(r.elemPerPoint) + size_t(i)]
+                                         : kNoValue;
                     if (m < runElemMaps.size())
                         runElemMaps.at(m)->setData(x, y, xw, yw, v);
                 }
