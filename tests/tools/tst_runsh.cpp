@@ -72,12 +72,12 @@ class TestRunSh : public QObject
             QSKIP("QUORVEX_BIN does not name the program");
         Tree t;
         QVERIFY(makeTree(t, bin));
-        QVERIFY(TestSupport::writeTextFile(t.caller + "/run.bat", "save_spectra $DataRoot$/spec\nquit\n"));
+        QVERIFY(TestSupport::writeTextFile(t.caller + "/run.bat", "save_spectra $DataRoot$/cursor\nquit\n"));
         const ProgramRun::Result r =
             runScript(t, {"-e", "-c", "none.cfg", "-d", "data", "-b", "run.bat", "-x"});
         QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
         QVERIFY2(r.exitCode == 0, qPrintable(r.output.right(3000)));
-        QVERIFY2(!QDir(t.caller + "/data").entryList({"spec*-T.dat"}).isEmpty(),
+        QVERIFY2(!QDir(t.caller + "/data").entryList({"cursor*-T.dat"}).isEmpty(),
                  qPrintable(r.output.right(3000)));
     }
 };
