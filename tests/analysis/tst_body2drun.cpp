@@ -64,16 +64,7 @@ void selectArea(Body &b, double x, double y, double w, double h)
     b.dispA->selH = h;
 }
 
-void onlyDEdge(Analyzer *a)
-{
-    a->Sel2DA->setChecked(true);
-    a->Sel2DADEdgeA->setChecked(true);
-    a->Sel2DAMLCFA->setChecked(false);
-    a->Sel2DAElemA->setChecked(false);
-    a->Sel2DARAA->setChecked(false);
-    a->Sel2DAFVA->setChecked(false);
-    a->DEdgeMidPoint->setChecked(true);
-}
+using TestSupport::onlyDEdge;
 
 // Edge shift only, from the suggested edge E0, analyse and view bins of half size bin.
 void dEdgeRun(Body &b, const QString &bin)

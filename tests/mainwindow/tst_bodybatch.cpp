@@ -6,6 +6,7 @@
 #include "mainwindow/Body.h"
 #include "support/CommandPeer.h"
 #include "support/SyntheticStack.h"
+#include "support/TestSupport.h"
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
@@ -51,12 +52,7 @@ class TestBodyBatch : public QObject
         if (other == WindowRun) {
             body->dispA->setSelectedArea(0, 0, 8, 8);
             Analyzer *a = body->analysisPanel();
-            a->Sel2DA->setChecked(true);
-            a->Sel2DADEdgeA->setChecked(true);
-            a->Sel2DAMLCFA->setChecked(false);
-            a->Sel2DAElemA->setChecked(false);
-            a->Sel2DARAA->setChecked(false);
-            a->Sel2DAFVA->setChecked(false);
+            TestSupport::onlyDEdge(a);
             emit a->askAnalyze(); // as the panel's button does
             QVERIFY(body->is2DRunning());
             QTRY_VERIFY_WITH_TIMEOUT(!body->is2DRunning(), 20000);

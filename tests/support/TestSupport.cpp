@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "analysis/gui/Analyzer.h"
 #include <QFile>
 
 namespace TestSupport
@@ -20,5 +21,16 @@ QStringList linesOf(const QString &path)
     if (!l.isEmpty() && l.last().isEmpty())
         l.removeLast();
     return l;
+}
+
+void onlyDEdge(Analyzer *a)
+{
+    a->Sel2DA->setChecked(true);
+    a->Sel2DADEdgeA->setChecked(true);
+    a->Sel2DAMLCFA->setChecked(false);
+    a->Sel2DAElemA->setChecked(false);
+    a->Sel2DARAA->setChecked(false);
+    a->Sel2DAFVA->setChecked(false);
+    a->DEdgeMidPoint->setChecked(true);
 }
 } // namespace TestSupport
