@@ -60,8 +60,11 @@ LcfReferenceSnapshot LcfReferenceSnapshot::of(const XafsSpectrum &ref, bool use,
     r.dE = ref.activeOffset();
     r.minE = ref.minX;
     r.maxE = ref.maxX;
+    // The snapshot is read in other threads while the row may load its next file.
     r.normalized = ref.doubleNormalizedPreBase;
+    r.normalized.detachData();
     r.postBased = ref.doubleNormalizedPostBase;
+    r.postBased.detachData();
     r.fraction = fraction;
     return r;
 }

@@ -1,6 +1,7 @@
 #include "analysis/RunEngine.h"
 #include "analysis/Finite.h"
 #include "analysis/ResidualAbsorption.h"
+#include "core/ThreadHandOver.h"
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,38 @@ int bandRows(const RunSetup &s, int threads)
     return std::max(1, std::min(MaxBandRows, enough));
 }
 
-RunEngine::RunEngine(QObject *parent) : QObject(parent) {}
+namespace
+{
+
+// A band of rows on the pool. Its thread takes it over by its address, which it knows before
+// it reads anything of the task, and hands back what it touched when it is deleted, after
+// its run, to whoever waits for the pool (doneKey).
+class BandTask : public QRunnable
+{
+  public:
+    BandTask(std::function<void()> w, const void *key) : work(std::move(w)), doneKey(key) {}
+    ~BandTask() override
+    {
+        work = nullptr;
+        ThreadHandOver::release(doneKey);
+    }
+    void run() override
+    {
+        ThreadHandOver::acquire(this);
+        work();
+    }
+
+  private:
+    std::function<void()> work;
+    const void *doneKey;
+};
+
+} // namespace
+
+RunEngine::RunEngine(QObject *parent) : QObject(parent)
+{
+    connect(this, &RunEngine::rowsHandedBack, this, &RunEngine::takeHandedBack, Qt::QueuedConnection);
+}
 
 RunEngine::~RunEngine()
 {
@@ -147,7 +179,10 @@ void RunEngine::stop()
     running = false;
     pool.clear();
     pool.waitForDone();
+    ThreadHandOver::acquire(&pool);
     done.clear();
+    QMutexLocker lock(&handBackLock);
+    handedBack.clear();
     inFlight = 0;
 }
 
@@ -162,19 +197,40 @@ void RunEngine::submitMore()
         inFlight += count;
         const quint64 id = runId;
         std::shared_ptr<const RunSetup> s = setup;
-        pool.start([this, s, first, count, id] {
-            analyseRows(
-                *s, first, count,
-                [this, id](int row, RunRow &&r) {
-                    if (runId.load() != id)
-                        return;
-                    QMetaObject::invokeMethod(
-                        this, [this, id, row, r = std::move(r)]() mutable { rowDone(id, row, std::move(r)); },
-                        Qt::QueuedConnection);
-                },
-                &runId, id);
-        });
+        auto *task = new BandTask(
+            [this, s, first, count, id] {
+                analyseRows(
+                    *s, first, count,
+                    [this, id](int row, RunRow &&r) {
+                        if (runId.load() != id)
+                            return;
+                        bool wasEmpty;
+                        {
+                            QMutexLocker lock(&handBackLock);
+                            wasEmpty = handedBack.empty();
+                            handedBack.push_back({id, row, std::move(r)});
+                        }
+                        // One wake-up takes every row waiting.
+                        if (wasEmpty)
+                            emit rowsHandedBack();
+                    },
+                    &runId, id);
+            },
+            &pool);
+        ThreadHandOver::release(task);
+        pool.start(task);
     }
+}
+
+void RunEngine::takeHandedBack()
+{
+    std::vector<HandedBackRow> rows;
+    {
+        QMutexLocker lock(&handBackLock);
+        rows.swap(handedBack);
+    }
+    for (HandedBackRow &h : rows)
+        rowDone(h.id, h.row, std::move(h.res));
 }
 
 void RunEngine::rowDone(quint64 id, int row, RunRow res)

@@ -7,6 +7,7 @@
 #include "analysis/LcfFit.h"
 #include "analysis/PointAbsorption.h"
 #include "core/SurfaceFit2D.h"
+#include <QMutex>
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
@@ -103,9 +104,17 @@ class RunEngine : public QObject
   signals:
     void rowReady(int row, const RunRow &res);
     void finished();
+    // A pool thread put the first of some rows into handedBack.
+    void rowsHandedBack();
 
   private:
+    struct HandedBackRow {
+        quint64 id;
+        int row;
+        RunRow res;
+    };
     void submitMore();
+    void takeHandedBack();
     void rowDone(quint64 id, int row, RunRow res);
 
     QThreadPool pool;
@@ -114,4 +123,7 @@ class RunEngine : public QObject
     bool running = false;
     int rowCount = 0, nextSubmit = 0, nextApply = 0, inFlight = 0, band = 1;
     std::map<int, RunRow> done;
+    // Rows finished by the pool and not yet taken by the engine's thread.
+    QMutex handBackLock;
+    std::vector<HandedBackRow> handedBack;
 };

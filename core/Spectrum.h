@@ -34,6 +34,15 @@ class Spectrum
     void append(double x, double y);
     void resetBounds();
     void clearPoints();
+    // Takes a copy of point data shared with another spectrum. For a copy handed to another
+    // thread: the sharing of Qt's lists is checked with a relaxed load, so a buffer that the
+    // other thread has just let go of would be rewritten here in place without being
+    // ordered after its reads.
+    void detachData()
+    {
+        points.detach();
+        smoothed.detach();
+    }
 
     int size() const { return int(points.size()); }
     // Energy of point i as every reader sees it: the stored x less the offset in use.

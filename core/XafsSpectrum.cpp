@@ -449,3 +449,13 @@ bool XafsSpectrum::save(const QString &fname, bool shifted) const
     toText(text, shifted);
     return SafeSave::bytes(fname, text, true);
 }
+
+void XafsSpectrum::detachData()
+{
+    Spectrum::detachData();
+    for (Spectrum *c : {&i0Spectrum, &i1Spectrum, &doubleNormalizedPreBase, &doubleNormalizedPostBase})
+        c->detachData();
+    pre.bezierControl.detach();
+    post.bezierControl.detach();
+    name.detach();
+}

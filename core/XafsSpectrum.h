@@ -41,6 +41,8 @@ class XafsSpectrum : public Spectrum
     bool readXY(const QString &fname);
     void toText(QByteArray &out, bool shifted) const;
     bool save(const QString &fname, bool shifted) const;
+    // The same for every curve of the spectrum (see Spectrum::detachData).
+    void detachData();
 
     int format;
     QString name;

@@ -10,6 +10,7 @@
 #include "core/NumberText.h"
 #include "core/PeriodicTable.h"
 #include "core/SuggestElm.h"
+#include "core/ThreadHandOver.h"
 #include "core/VictoreenTable.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/EOFSetup.h"
@@ -210,6 +211,7 @@ void Body::stopLoaders()
         if (t) {
             t->quit();
             t->wait();
+            ThreadHandOver::afterWait(t);
         }
 }
 

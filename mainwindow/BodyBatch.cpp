@@ -2,6 +2,7 @@
 #include "batch/BatchDispatcher.h"
 #include "batch/gui/BatchCtrl.h"
 #include "core/ConfigParams.h"
+#include "core/ThreadHandOver.h"
 #include "mainwindow/Body.h"
 #include <QThread>
 
@@ -54,6 +55,7 @@ void Body::stopBatch()
     if (batchThread) {
         batchThread->quit();
         batchThread->wait();
+        ThreadHandOver::afterWait(batchThread.get());
     }
 }
 

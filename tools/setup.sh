@@ -2,7 +2,7 @@
 # Installs every Debian package Quorvex needs to build, run and test. Safe to run again.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build ccache pkg-config clang-format
-      qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+      qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
       libqt6svg6 qt6-image-formats-plugins libtiff-dev libfftw3-dev
       fonts-dejavu-core fonts-ipafont-gothic xvfb xauth)
 missing=()

@@ -1,5 +1,6 @@
 #pragma once
 #include "analysis/AnalysisSettings.h"
+#include "analysis/AnalyzeProc.h"
 #include "analysis/Analyzed2DRes.h"
 #include "analysis/ResidualAbsorption.h"
 #include "analysis/gui/FVView.h"
@@ -145,6 +146,12 @@ class Analyzer : public QFrame, public Ui_Analyzer
     void mapsDropping(const QList<Analyzed2DRes *> &maps);
 
     // Analysis worker and display
+    // Requests to the worker's thread (queued).
+    void askLcf(const LcfJob &job);
+    void askDEdge(const DEdgeJob &job);
+    void askElems(const ElemsJob &job);
+    void askRA(const RaJob &job);
+    void askFV(const FvJob &job);
     void finished();
     void loadMap(QString fname, Analyzed2DRes &map, EMPHeader &empH);
     void askAnalyzeCond(AnalyzeCond &ac);

@@ -4,6 +4,7 @@
 #include "analysis/gui/ElemCtrl.h"
 #include "analysis/gui/FieldValues.h"
 #include "analysis/gui/LCFReference.h"
+#include "core/ThreadHandOver.h"
 #include "imaging/gui/XafsFileSelect.h"
 #include "views/XafsView.h"
 #include <QButtonGroup>
@@ -21,6 +22,11 @@ void Analyzer::startWorker()
     workerThread = new QThread(nullptr);
     analyzeProc = new AnalyzeProc(nullptr);
     analyzeProc->moveToThread(workerThread);
+    connect(this, &Analyzer::askLcf, analyzeProc, &AnalyzeProc::analyzeLcf, Qt::QueuedConnection);
+    connect(this, &Analyzer::askDEdge, analyzeProc, &AnalyzeProc::analyzeDEdge, Qt::QueuedConnection);
+    connect(this, &Analyzer::askElems, analyzeProc, &AnalyzeProc::analyzeElems, Qt::QueuedConnection);
+    connect(this, &Analyzer::askRA, analyzeProc, &AnalyzeProc::analyzeRA, Qt::QueuedConnection);
+    connect(this, &Analyzer::askFV, analyzeProc, &AnalyzeProc::analyzeFV, Qt::QueuedConnection);
     connect(analyzeProc, &AnalyzeProc::lcfDone, this, &Analyzer::lcfReplied);
     connect(analyzeProc, &AnalyzeProc::dEdgeDone, this, &Analyzer::dEdgeReplied);
     connect(analyzeProc, &AnalyzeProc::elemsDone, this, &Analyzer::elemsReplied);
@@ -41,6 +47,7 @@ void Analyzer::stopWorker()
         return;
     workerThread->quit();
     workerThread->wait();
+    ThreadHandOver::afterWait(workerThread);
     delete analyzeProc;
     analyzeProc = nullptr;
     delete workerThread;
@@ -80,7 +87,7 @@ void Analyzer::analyzeAndShowSpectrum(const XafsSpectrum &s, SuggestElm sElm)
     spectrumView->setXafsSpectrum(shownSpectrum);
 }
 
-void Analyzer::analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm)
+void Analyzer::analyzeSpectrum(const XafsSpectrum &shown, SuggestElm sElm)
 {
     lastSElm = sElm;
     if (!analyzeProc)
@@ -89,6 +96,10 @@ void Analyzer::analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm)
     const int n = st.analysisCount();
     if (n == 0)
         return;
+    // The worker's copies share no data with the spectra this thread goes on rewriting.
+    XafsSpectrum s = shown;
+    s.detachData();
+    st.dEdgeRef.detachData();
     // A new spectrum: whatever is still out for the previous one no longer counts.
     const quint64 seq = ++analysisSeq;
     pendingAnalyses = n;
@@ -102,7 +113,7 @@ void Analyzer::analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm)
         job.req.sElm = sElm;
         job.req.contAccess = contAccess;
         job.req.makeFittedSpectrum = !contAccess;
-        QMetaObject::invokeMethod(analyzeProc, "analyzeLcf", Qt::QueuedConnection, Q_ARG(LcfJob, job));
+        emit askLcf(job);
     }
     if (st.doDEdge) {
         DEdgeJob job;
@@ -111,7 +122,7 @@ void Analyzer::analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm)
         job.sElm = sElm;
         job.params = st.dEdge;
         job.ref = std::move(st.dEdgeRef);
-        QMetaObject::invokeMethod(analyzeProc, "analyzeDEdge", Qt::QueuedConnection, Q_ARG(DEdgeJob, job));
+        emit askDEdge(job);
     }
     if (st.doElems) {
         ElemsJob job;
@@ -120,7 +131,7 @@ void Analyzer::analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm)
         job.rows = std::move(st.elemRows);
         job.mainT = st.elemMainT;
         job.bg = st.elemBg;
-        QMetaObject::invokeMethod(analyzeProc, "analyzeElems", Qt::QueuedConnection, Q_ARG(ElemsJob, job));
+        emit askElems(job);
     }
     if (st.doRA) {
         RaJob job;
@@ -128,7 +139,7 @@ void Analyzer::analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm)
         job.s = s;
         job.raFactor = st.raFactor;
         job.atEV = st.raAtEV;
-        QMetaObject::invokeMethod(analyzeProc, "analyzeRA", Qt::QueuedConnection, Q_ARG(RaJob, job));
+        emit askRA(job);
     }
     if (st.doFV) {
         FvJob job;
@@ -138,7 +149,7 @@ void Analyzer::analyzeSpectrum(const XafsSpectrum &s, SuggestElm sElm)
         job.eStep = st.fvEStep;
         job.elimReg = st.fvElimReg;
         job.contAccess = contAccess;
-        QMetaObject::invokeMethod(analyzeProc, "analyzeFV", Qt::QueuedConnection, Q_ARG(FvJob, job));
+        emit askFV(job);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "analysis/RunEngine.h"
+#include "core/ThreadHandOver.h"
 #include "imaging/TiffData.h"
 #include "support/TiffFixtures.h"
 #include <QtTest>
@@ -8,7 +9,12 @@
 // The run's inner loop allocates nothing per point: a row of many points costs the heap
 // what a row of few points does, with every analysis on.
 
-#ifdef __GLIBC__
+// Counted at the C library's allocator, which the thread sanitizer replaces.
+#if defined(__GLIBC__) && !defined(QUORVEX_THREAD_SANITIZER)
+#define COUNT_ALLOCATIONS 1
+#endif
+
+#ifdef COUNT_ALLOCATIONS
 namespace
 {
 std::atomic<long> allocations{0};
@@ -39,6 +45,7 @@ extern "C" void *realloc(void *p, size_t n)
 }
 #endif
 
+#ifdef COUNT_ALLOCATIONS
 namespace
 {
 constexpr int H = 3;
@@ -120,6 +127,7 @@ long rowAllocations(int w, RunRow &out)
     return allocations.load();
 }
 } // namespace
+#endif
 
 class TestRunAllocations : public QObject
 {
@@ -127,7 +135,7 @@ class TestRunAllocations : public QObject
   private slots:
     void nothingPerPoint()
     {
-#ifndef __GLIBC__
+#ifndef COUNT_ALLOCATIONS
         QSKIP("counts the C library's allocations");
 #else
         RunRow narrow, wide;

@@ -2,6 +2,7 @@
 #include "batch/BatchDispatcher.h"
 #include "batch/gui/BatchCtrl.h"
 #include "core/Globals.h"
+#include "core/ThreadHandOver.h"
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -219,6 +220,7 @@ class TestBatchCtrl : public QObject
 
         thread.quit();
         thread.wait();
+        ThreadHandOver::afterWait(&thread);
         delete d;
     }
 };

@@ -1,6 +1,7 @@
 #include "batch/BatchCmds.h"
 #include "batch/BatchDispatcher.h"
 #include "core/Globals.h"
+#include "core/ThreadHandOver.h"
 #include <QtTest>
 #include <memory>
 
@@ -345,6 +346,7 @@ class TestBatchDispatcher : public QObject
         connect(d, &BatchDispatcher::execCmdSig, &ex, &Executor::execCmdSlot);
         connect(&ex, &Executor::finishBatchExec, d, &BatchDispatcher::finishBatchExec);
         connect(d, &BatchDispatcher::Log, this, [&log](const QString &s) { log << s; });
+        ThreadHandOver::release(d); // taken over with the queued call
         QMetaObject::invokeMethod(
             d, "doDispatchCmds", Qt::QueuedConnection,
             Q_ARG(QStringList, QStringList({":for i $i$ 1 3", "seek_image $i$", ":next i"})));
@@ -353,6 +355,7 @@ class TestBatchDispatcher : public QObject
         QCOMPARE(ex.args(), (QStringList{"1", "2", "3"}));
         thread.quit();
         thread.wait();
+        ThreadHandOver::afterWait(&thread);
         delete d;
     }
 };

@@ -1,3 +1,4 @@
+#include "core/ThreadHandOver.h"
 #include "imaging/LoadTiff.h"
 #include "support/TiffFixtures.h"
 #include <QSemaphore>
@@ -41,15 +42,20 @@ class TestLoadTiff : public QObject
     QTemporaryDir dir;
     QStringList files; // 10 frames; frame i holds the value i everywhere
 
-    // Requests are queued to the loader's thread like the main window's.
+  signals:
+    void loadRequested(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
+                       ErrPoints *errPs, EX_CMD_ID loadCmdId, LoadSnapshot snap, int generation);
+
+  private:
+    // Requests are queued to the loader's thread like the main window's: by a signal.
     void request(LoadTiff *l, const QStringList &f, int skip, int cutFirst, int cutLast,
                  bool ignoreLive = false, int id = 4)
     {
-        QMetaObject::invokeMethod(
-            l, "loadTiffs", Qt::QueuedConnection, Q_ARG(QStringList, f), Q_ARG(bool, ignoreLive),
-            Q_ARG(int, skip), Q_ARG(int, cutFirst), Q_ARG(int, cutLast), Q_ARG(ErrPoints *, nullptr),
-            Q_ARG(EX_CMD_ID, EX_CMD_ID(id)), Q_ARG(LoadSnapshot, LoadSnapshot::take(nullptr)),
-            Q_ARG(int, l->generation()));
+        const auto c =
+            connect(this, &TestLoadTiff::loadRequested, l, &LoadTiff::loadTiffs, Qt::QueuedConnection);
+        emit loadRequested(f, ignoreLive, skip, cutFirst, cutLast, nullptr, EX_CMD_ID(id),
+                           LoadSnapshot::take(nullptr), l->generation());
+        disconnect(c);
     }
 
     struct Running {
@@ -68,6 +74,7 @@ class TestLoadTiff : public QObject
             loader->stop();
             thread.quit();
             thread.wait();
+            ThreadHandOver::afterWait(&thread);
             delete loader;
             QCoreApplication::sendPostedEvents(); // frames still on their way
             QCoreApplication::processEvents();

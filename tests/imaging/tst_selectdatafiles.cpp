@@ -1,3 +1,4 @@
+#include "core/ThreadHandOver.h"
 #include "imaging/gui/EOFSetup.h"
 #include "imaging/gui/SelectDataFiles.h"
 #include "imaging/gui/SelectImgDialog.h"
@@ -9,6 +10,10 @@
 class TestSelectDataFiles : public QObject
 {
     Q_OBJECT
+  signals:
+    void loadRequested(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
+                       ErrPoints *errPs, EX_CMD_ID loadCmdId, LoadSnapshot snap, int generation);
+
   private slots:
     void form_data()
     {
@@ -276,7 +281,6 @@ class TestSelectDataFiles : public QObject
         QThread thread;
         auto *loader = new LoadTiff;
         loader->moveToThread(&thread);
-        connect(&thread, &QThread::finished, loader, &QObject::deleteLater);
         thread.start();
         QList<QPair<int, double>> got; // (file number, repaired pixel)
         QList<int> totals;
@@ -290,13 +294,16 @@ class TestSelectDataFiles : public QObject
             QCOMPARE(int(id), 4);
             ++finished;
         });
-        QMetaObject::invokeMethod(
-            loader, "loadTiffs", Qt::QueuedConnection, Q_ARG(QStringList, r.files), Q_ARG(bool, r.ignoreLive),
-            Q_ARG(int, r.skip), Q_ARG(int, r.cutFirst), Q_ARG(int, r.cutLast), Q_ARG(ErrPoints *, r.errPs),
-            Q_ARG(EX_CMD_ID, r.loadCmdId), Q_ARG(LoadSnapshot, r.snapshot), Q_ARG(int, loader->generation()));
+        // Queued to the loader's thread by a signal, as the main window does.
+        connect(this, &TestSelectDataFiles::loadRequested, loader, &LoadTiff::loadTiffs,
+                Qt::QueuedConnection);
+        emit loadRequested(r.files, r.ignoreLive, r.skip, r.cutFirst, r.cutLast, r.errPs, r.loadCmdId,
+                           r.snapshot, loader->generation());
         QTRY_COMPARE(finished, 1);
         thread.quit();
         thread.wait();
+        ThreadHandOver::afterWait(&thread);
+        delete loader;
         QCOMPARE(got.size(), 2);
         QCOMPARE(got.at(0), qMakePair(1, 11.0));
         QCOMPARE(got.at(1), qMakePair(3, 13.0));

@@ -1,4 +1,5 @@
 #include "core/ColorMaps.h"
+#include "core/ThreadHandOver.h"
 #include "core/XafsSpectrum.h"
 #include "imaging/gui/_FileDialog.h"
 #include "views/DispA.h"
@@ -703,6 +704,7 @@ void TestXafsView::spectrumFromWorkerIsCopied()
     QTRY_COMPARE(v.references().at(idx)->points.value(0).y(), 7.0);
     thread.quit();
     thread.wait();
+    ThreadHandOver::afterWait(&thread);
     // The worker changed its own spectrum after sending it.
     QCOMPARE(worker.result.points.value(0).y(), -1.0);
     QCOMPARE(v.references().at(idx)->points.value(0).y(), 7.0);
