@@ -36,35 +36,39 @@ class Receiver : public QObject
     void finish(EX_CMD_ID id) { finished << int(id); }
 };
 
+// Sends a window's load requests.
+class Requester : public QObject
+{
+    Q_OBJECT
+  signals:
+    void loadRequested(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
+                       ErrPoints *errPs, EX_CMD_ID loadCmdId, LoadSnapshot snap, int generation);
+};
+
 class TestLoadTiff : public QObject
 {
     Q_OBJECT
     QTemporaryDir dir;
     QStringList files; // 10 frames; frame i holds the value i everywhere
 
-  signals:
-    void loadRequested(QStringList files, bool ignoreLive, int skip, int cutFirst, int cutLast,
-                       ErrPoints *errPs, EX_CMD_ID loadCmdId, LoadSnapshot snap, int generation);
-
-  private:
+    struct Running;
     // Requests are queued to the loader's thread like the main window's: by a signal.
-    void request(LoadTiff *l, const QStringList &f, int skip, int cutFirst, int cutLast,
+    void request(Running &r, const QStringList &f, int skip, int cutFirst, int cutLast,
                  bool ignoreLive = false, int id = 4)
     {
-        const auto c =
-            connect(this, &TestLoadTiff::loadRequested, l, &LoadTiff::loadTiffs, Qt::QueuedConnection);
-        emit loadRequested(f, ignoreLive, skip, cutFirst, cutLast, nullptr, EX_CMD_ID(id),
-                           LoadSnapshot::take(nullptr), l->generation());
-        disconnect(c);
+        emit r.requester.loadRequested(f, ignoreLive, skip, cutFirst, cutLast, nullptr, EX_CMD_ID(id),
+                                       LoadSnapshot::take(nullptr), r.loader->generation());
     }
 
     struct Running {
         QThread thread;
         LoadTiff *loader = new LoadTiff;
         Receiver rx{loader};
+        Requester requester;
         Running()
         {
             loader->moveToThread(&thread);
+            QObject::connect(&requester, &Requester::loadRequested, loader, &LoadTiff::loadTiffs);
             QObject::connect(loader, &LoadTiff::loaded, &rx, &Receiver::loaded);
             QObject::connect(loader, &LoadTiff::finishLoadFiles, &rx, &Receiver::finish);
             thread.start();
@@ -116,7 +120,7 @@ class TestLoadTiff : public QObject
         QFETCH(int, cutLast);
         QFETCH(QList<int>, expected);
         Running r;
-        request(r.loader, files.mid(0, count), skip, cutFirst, cutLast, false, 4);
+        request(r, files.mid(0, count), skip, cutFirst, cutLast, false, 4);
         QTRY_COMPARE(r.rx.finished.size(), 1);
         QCOMPARE(r.rx.numbers, expected);
         for (int i = 0; i < r.rx.frames.size(); ++i) {
@@ -141,7 +145,7 @@ class TestLoadTiff : public QObject
             QVERIFY(writeTiff(f, TiffLayout(), {7}));
         QVERIFY(writeBytes(broken, QByteArray("II*\0", 4) + QByteArray(40, '\xee')));
         Running r;
-        request(r.loader, {files[0], inLiveFolder, broken, liveName, lowerLive, files[1]}, 1, 0, 0, true, 9);
+        request(r, {files[0], inLiveFolder, broken, liveName, lowerLive, files[1]}, 1, 0, 0, true, 9);
         QTRY_COMPARE(r.rx.finished, QList<int>{9});
         QCOMPARE(r.rx.numbers, (QList<int>{0, 4, 5}));
     }
@@ -149,9 +153,9 @@ class TestLoadTiff : public QObject
     void requestsQueueAndEachReportsItsEnd()
     {
         Running r;
-        request(r.loader, files.mid(0, 3), 1, 0, 0, false, 4);
-        request(r.loader, files.mid(0, 0), 1, 0, 0, false, 5);
-        request(r.loader, files.mid(5, 2), 1, 0, 0, false, 6);
+        request(r, files.mid(0, 3), 1, 0, 0, false, 4);
+        request(r, files.mid(0, 0), 1, 0, 0, false, 5);
+        request(r, files.mid(5, 2), 1, 0, 0, false, 6);
         QTRY_COMPARE(r.rx.finished.size(), 3);
         QCOMPARE(r.rx.finished, (QList<int>{4, 5, 6}));
         QCOMPARE(r.rx.numbers, (QList<int>{0, 1, 2, 0, 1}));
@@ -160,8 +164,8 @@ class TestLoadTiff : public QObject
     void twoLoadersAtOnce()
     {
         Running a, b;
-        request(a.loader, files, 1, 0, 0, false, 4);
-        request(b.loader, files, 2, 0, 0, false, 5);
+        request(a, files, 1, 0, 0, false, 4);
+        request(b, files, 2, 0, 0, false, 5);
         QTRY_COMPARE(a.rx.finished.size() + b.rx.finished.size(), 2);
         QCOMPARE(a.rx.numbers.size(), 10);
         QCOMPARE(b.rx.numbers, (QList<int>{0, 2, 4, 6, 8}));
@@ -183,14 +187,14 @@ class TestLoadTiff : public QObject
             },
             Qt::DirectConnection);
         QSignalSpy droppedSpy(r.loader, &LoadTiff::dropped);
-        request(r.loader, files, 1, 0, 0, false, 4);
+        request(r, files, 1, 0, 0, false, 4);
         QVERIFY(inside.tryAcquire(1, 5000));
         r.loader->stop(); // directly, from this thread, as the main window does
         QVERIFY(!r.loader->busy);
         // The stopped request reports its end once, through dropped, at the stop.
         QCOMPARE(droppedSpy.count(), 1);
         QCOMPARE(droppedSpy.at(0).at(0).value<EX_CMD_ID>(), EX_CMD_ID(4));
-        request(r.loader, files.mid(2, 3), 1, 0, 0, false, 5);
+        request(r, files.mid(2, 3), 1, 0, 0, false, 5);
         release.release();
         QTRY_COMPARE(r.rx.finished.size(), 1);
         QTest::qWait(20);
