@@ -1,5 +1,4 @@
-#ifndef THREADHANDOVER_H
-#define THREADHANDOVER_H
+#pragma once
 
 // Marks data handed from one thread to another through Qt for ThreadSanitizer. Qt is not
 // built with the sanitizer, so the locks and queues it hands work over with are invisible
@@ -48,5 +47,3 @@ inline void afterWait(const void *thread)
 }
 
 } // namespace ThreadHandOver
-
-#endif
