@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <type_traits>
 
 void RunningBoxSums::setFrame(const TiffData *frame, int hw, int vw, int xFirst, int xStep, int points,
@@ -14,6 +16,8 @@ void RunningBoxSums::setFrame(const TiffData *frame, int hw, int vw, int xFirst,
     r0 = 0;
     r1 = -1;
     direct = false;
+    haveUnit = false;
+    unitExp = topExp = termBits = 0;
     rowY = 0;
     halfW = hw;
     halfH = vw;
@@ -80,14 +84,20 @@ void RunningBoxSums::setFrame(const TiffData *frame, int hw, int vw, int xFirst,
         }
         layout = std::move(c);
     }
-    if (kind == 2)
-        realCols.assign(size_t(layout->size), 0);
-    else
+    if (kind == 2) {
+        fixCols.assign(size_t(layout->size), 0);
+        // A column holds at most twice the box's rows (rows enter before others leave), and
+        // a running sum along the row all columns.
+        const qint64 terms = std::max<qint64>(layout->size, 1) * 2 * std::min(2 * hy + 1, rowsUsable);
+        while (termBits < 62 && (qint64(1) << termBits) < terms)
+            ++termBits;
+    } else {
         intCols.assign(size_t(layout->size), 0);
+    }
 }
 
-template <class T, class Acc>
-void RunningBoxSums::addRows(std::vector<Acc> &cols, qint64 from, qint64 to, int sign) const
+template <class T, class Acc, class Conv>
+void RunningBoxSums::addRows(std::vector<Acc> &cols, qint64 from, qint64 to, int sign, Conv conv) const
 {
     Acc *c = cols.data();
     for (qint64 j = from; j <= to; ++j) {
@@ -97,35 +107,89 @@ void RunningBoxSums::addRows(std::vector<Acc> &cols, qint64 from, qint64 to, int
             Acc *q = c + r.offset;
             if (sign > 0)
                 for (qint64 i = 0; i < r.length; ++i)
-                    q[i] += Acc(p[i]);
+                    q[i] += conv(p[i]);
             else
                 for (qint64 i = 0; i < r.length; ++i)
-                    q[i] -= Acc(p[i]);
+                    q[i] -= conv(p[i]);
         }
     }
 }
 
 void RunningBoxSums::addRows(qint64 from, qint64 to, int sign)
 {
+    const auto whole = [](auto v) { return qint64(v); };
     switch (kind) {
     case 0:
-        addRows<quint16>(intCols, from, to, sign);
+        addRows<quint16>(intCols, from, to, sign, whole);
         break;
     case 1:
-        addRows<quint32>(intCols, from, to, sign);
+        addRows<quint32>(intCols, from, to, sign, whole);
         break;
-    case 2:
-        addRows<float>(realCols, from, to, sign);
+    case 2: {
+        if (direct || (sign > 0 && !takeFloatRows(from, to)))
+            return;
+        // Exact: a pixel is a whole number of units, below 2^126 of them.
+        const double perUnit = std::ldexp(1.0, -unitExp);
+        addRows<float>(fixCols, from, to, sign, [perUnit](float v) {
+            const double d = double(v) * perUnit;
+            return std::fabs(d) < 0x1p62 ? Fixed(qint64(d)) : Fixed(d);
+        });
         break;
+    }
     default:
         break;
     }
 }
 
+// Float rows about to enter the sums: the unit becomes the finest step of their pixels (the
+// sums already held are rescaled to it, exactly), unless a pixel is not a finite number or the
+// range of the pixels taken so far needs more bits than the fixed point has: then this frame is
+// summed point by point from now on.
+bool RunningBoxSums::takeFloatRows(qint64 from, qint64 to)
+{
+    quint32 top = 0, lowLess1 = 0xFFFFFFFFu; // magnitudes as bits; the smallest not 0, less 1
+    for (qint64 j = from; j <= to; ++j) {
+        const float *row = static_cast<const float *>(f->rows.at(int(j)));
+        for (const Run &r : layout->runs)
+            for (qint64 i = 0; i < r.length; ++i) {
+                quint32 b;
+                std::memcpy(&b, row + r.start + i, sizeof b);
+                b &= 0x7FFFFFFFu;
+                top = std::max(top, b);
+                lowLess1 = std::min(lowLess1, b - 1u);
+            }
+    }
+    if (top >= 0x7F800000u) {
+        direct = true;
+        return false;
+    }
+    if (top == 0)
+        return true;
+    // A float of biased exponent E (1 for subnormals) is below 2^(E - 126) and a whole multiple
+    // of 2^(E - 150).
+    const int rowsTop = std::max(int(top >> 23), 1) - 126;
+    const int rowsUnit = std::max(int((lowLess1 + 1u) >> 23), 1) - 150;
+    const int newTop = haveUnit ? std::max(topExp, rowsTop) : rowsTop;
+    const int newUnit = haveUnit ? std::min(unitExp, rowsUnit) : rowsUnit;
+    if (newTop - newUnit + termBits > 126) {
+        direct = true;
+        return false;
+    }
+    if (haveUnit && newUnit < unitExp) {
+        const Fixed by = Fixed(1) << (unitExp - newUnit);
+        for (Fixed &c : fixCols)
+            c *= by;
+    }
+    unitExp = newUnit;
+    topExp = newTop;
+    haveUnit = true;
+    return true;
+}
+
 void RunningBoxSums::zeroColumns()
 {
     std::fill(intCols.begin(), intCols.end(), 0);
-    std::fill(realCols.begin(), realCols.end(), 0);
+    std::fill(fixCols.begin(), fixCols.end(), 0);
 }
 
 void RunningBoxSums::setRow(int row)
@@ -163,9 +227,10 @@ void RunningBoxSums::setRow(int row)
 // Each point's sum is the difference of two running sums along the columns, the one up to
 // its first column and the one up to its last; both only move forwards.
 template <class Acc>
-bool RunningBoxSums::pointSums(const std::vector<Acc> &cols, double *out, std::ptrdiff_t stride) const
+void RunningBoxSums::pointSums(const std::vector<Acc> &cols, double *out, std::ptrdiff_t stride) const
 {
     const Acc *c = cols.data();
+    const double unit = std::ldexp(1.0, unitExp); // a power of two: scaling by it is exact
     const qint64 *firsts = layout->first.data(), *counts = layout->count.data();
     Acc below = 0, upTo = 0;
     qint64 iBelow = 0, iUpTo = 0;
@@ -178,29 +243,29 @@ bool RunningBoxSums::pointSums(const std::vector<Acc> &cols, double *out, std::p
             upTo += c[iUpTo];
         for (; iBelow < firsts[k]; ++iBelow)
             below += c[iBelow];
-        out[std::ptrdiff_t(k) * stride] = double(upTo - below);
+        const Acc sum = upTo - below;
+        if constexpr (std::is_same_v<Acc, Fixed>) {
+            const bool small =
+                sum >= std::numeric_limits<qint64>::min() && sum <= std::numeric_limits<qint64>::max();
+            out[std::ptrdiff_t(k) * stride] = (small ? double(qint64(sum)) : double(sum)) * unit;
+        } else {
+            out[std::ptrdiff_t(k) * stride] = double(sum);
+        }
     }
-    if constexpr (!std::is_integral_v<Acc>)
-        return std::isfinite(upTo); // the sum over every column
-    return true;
 }
 
 void RunningBoxSums::sums(double *out, std::ptrdiff_t stride)
 {
-    bool done = false;
-    if (!direct) {
-        if (kind < 0 || layout->size == 0 || r1 < r0) {
-            for (int k = 0; k < nPoints; ++k)
-                out[std::ptrdiff_t(k) * stride] = 0;
-            return;
-        }
-        done = kind == 2 ? pointSums(realCols, out, stride) : pointSums(intCols, out, stride);
-        // A pixel that is not finite would spoil every running sum it passed through: this
-        // frame is summed point by point from now on.
-        direct = !done;
-    }
-    if (!done)
+    if (direct) {
         for (int k = 0; k < nPoints; ++k)
             out[std::ptrdiff_t(k) * stride] =
                 f->boxSum(int(pointX0 + qint64(k) * pointStep), rowY, halfW, halfH);
+    } else if (kind < 0 || layout->size == 0 || r1 < r0) {
+        for (int k = 0; k < nPoints; ++k)
+            out[std::ptrdiff_t(k) * stride] = 0;
+    } else if (kind == 2) {
+        pointSums(fixCols, out, stride);
+    } else {
+        pointSums(intCols, out, stride);
+    }
 }

@@ -37,11 +37,13 @@ class RunningBoxSums
         std::vector<qint64> first, count; // per point: its first column sum and how many
         qint64 size = 0;
     };
-    template <class T, class Acc>
-    void addRows(std::vector<Acc> &cols, qint64 from, qint64 to, int sign) const;
+    using Fixed = __int128;
+    template <class T, class Acc, class Conv>
+    void addRows(std::vector<Acc> &cols, qint64 from, qint64 to, int sign, Conv conv) const;
     template <class Acc>
-    bool pointSums(const std::vector<Acc> &cols, double *out, std::ptrdiff_t stride) const;
+    void pointSums(const std::vector<Acc> &cols, double *out, std::ptrdiff_t stride) const;
     void addRows(qint64 from, qint64 to, int sign);
+    bool takeFloatRows(qint64 from, qint64 to);
     void zeroColumns();
 
     const TiffData *f = nullptr;
@@ -50,9 +52,14 @@ class RunningBoxSums
     std::shared_ptr<const Columns> layout;
     qint64 r0 = 0, r1 = -1; // frame rows now summed (none while r1 < r0)
     std::vector<qint64> intCols;
-    std::vector<long double> realCols;
-    // Where running sums cannot serve (a pixel that is not a finite number), each point is
-    // summed on its own.
+    // Float sums are whole multiples of 2^unitExp, the finest step of any pixel taken so far;
+    // no pixel taken reaches 2^topExp in magnitude, and no sum holds more than 2^termBits
+    // pixels, which bounds the sums' size.
+    std::vector<Fixed> fixCols;
+    int unitExp = 0, topExp = 0, termBits = 0;
+    bool haveUnit = false;
+    // Where running sums cannot serve (a pixel that is not a finite number, or a range too
+    // wide for the fixed point), each point is summed on its own.
     bool direct = false;
     int rowY = 0, halfW = 0, halfH = 0, pointX0 = 0, pointStep = 1, nPoints = 0;
 };

@@ -33,21 +33,25 @@ double stepEdgeOf(int x, int y)
 }
 
 void loadStack(Body &b, int w, int h, int frames = 121, double (*edge)(int, int) = edgeOf,
-               double firstEnergy = 8920)
+               double firstEnergy = 8920, PixelType type = RawU16)
 {
     for (int k = 0; k < frames; ++k) {
         auto *t = new TiffData;
         t->width = w;
         t->height = h;
-        t->pixelType = RawU16;
+        t->pixelType = type;
         t->energy = firstEnergy + k;
         for (int y = 0; y < h; ++y) {
-            auto *row = new quint16[w];
+            auto *row16 = type == RawU16 ? new quint16[w] : nullptr;
+            auto *rowF = type == RawU16 ? nullptr : new float[w];
             for (int x = 0; x < w; ++x) {
                 const double mu = 0.3 + (0.5 + std::atan((t->energy - edge(x, y)) / 1.0) / M_PI);
-                row[x] = quint16(std::lround(40000 * std::exp(-mu)));
+                if (row16)
+                    row16[x] = quint16(std::lround(40000 * std::exp(-mu)));
+                else
+                    rowF[x] = float(40000 * std::exp(-mu));
             }
-            t->rows.append(row);
+            t->rows.append(row16 ? static_cast<void *>(row16) : static_cast<void *>(rowF));
         }
         QMetaObject::invokeMethod(&b, "loadedI1", Qt::DirectConnection, Q_ARG(TiffData *, t), Q_ARG(int, k),
                                   Q_ARG(int, frames), Q_ARG(int, 0));
@@ -561,6 +565,53 @@ class TestBody2DRun : public QObject
             ++points;
         } while (c.next());
         QCOMPARE(points, 9 * 24 / ((2 * analyse + 1) * (2 * analyse + 1)));
+    }
+
+    // A float stack with one huge pixel in one frame (up to the largest float, a common mask
+    // marker): every point of the run, also those whose boxes do not hold the pixel, keeps
+    // the cursor path's edge shift.
+    void hugeFloatPixel_data()
+    {
+        QTest::addColumn<float>("huge");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("half");
+        QTest::newRow("1e30 inside, half size 0") << 1e30f << QPoint(5, 5) << 0;
+        QTest::newRow("1e18 on the right edge, half size 3") << 1e18f << QPoint(39, 20) << 3;
+        QTest::newRow("3.4e38 inside, half size 10") << 3.4e38f << QPoint(5, 5) << 10;
+        QTest::newRow("3.4e38 in the corner, half size 3") << 3.4e38f << QPoint(0, 0) << 3;
+    }
+    void hugeFloatPixel()
+    {
+        QFETCH(float, huge);
+        QFETCH(QPoint, at);
+        QFETCH(int, half);
+        constexpr int Size = 40;
+        Body b;
+        Analyzer *a = b.analysisPanel();
+        loadStack(b, Size, Size, 121, edgeOf, 8920, Float32);
+        static_cast<float *>(b.i1Stack()[60]->rows[at.y()])[at.x()] = huge;
+        selectArea(b, 0, 0, Size, Size);
+        dEdgeRun(b, "0");
+        b.vHWidth_->setText(QString::number(half));
+        b.vVWidth_->setText(QString::number(half));
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        b.start2DAnalysis(QString());
+        QTRY_COMPARE(done.count(), 1);
+        DEdgeParams p;
+        p.midRatio = a->dEdgeMidRatio();
+        AnalyzeCond c = b.runScanCond();
+        c.start();
+        int points = 0;
+        do {
+            const XafsSpectrum xs(b.xafsSpectrumAt(c.x, c.y, half, half), "c",
+                                  b.calibrationPanel()->targetBackgroundKind(), 0, b.currentSuggestElm());
+            const double expect = edgeShift(xs, b.currentSuggestElm(), p, XafsSpectrum());
+            const double got = mapAt(a->mapDEdge, c.x, c.y);
+            QVERIFY2(std::abs(got - expect) <= 1e-6 || (std::isnan(got) && std::isnan(expect)),
+                     qPrintable(QString("(%1, %2): %3, not %4").arg(c.x).arg(c.y).arg(got).arg(expect)));
+            ++points;
+        } while (c.next());
+        QCOMPARE(points, Size * Size);
     }
 };
 

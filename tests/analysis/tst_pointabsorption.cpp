@@ -52,6 +52,47 @@ bool same(double a, double b, bool exact)
         return a == b;
     return std::abs(a - b) <= 1e-12 * std::max(1.0, std::max(std::abs(a), std::abs(b)));
 }
+// Every point of the scan c against the cursor path's spectrum there; returns the points
+// inside the image (-1 after a failure).
+int scanAgainstCursorPath(const PointAbsorptionSource &src, AnalyzeCond &c, int hw, int vw, bool exact)
+{
+    ScanAbsorption scan(src, c, hw, vw);
+    Spectrum sp, raw;
+    int inside = 0;
+    c.start();
+    do {
+        if (c.newRow)
+            scan.setRow(c.y);
+        const int k = (c.x - scan.x(0)) / c.xStep;
+        if (scan.x(k) != c.x)
+            return -1;
+        scan.spectrum(k, sp, &raw);
+        Spectrum expectRaw;
+        const Spectrum expect = src.at(c.x, c.y, hw, vw, &expectRaw);
+        if (sp.size() != expect.size() || raw.size() != expectRaw.size())
+            return -1;
+        for (int i = 0; i < sp.size(); ++i) {
+            if (sp.x(i) != expect.x(i) || !same(sp.y(i), expect.y(i), exact) ||
+                !same(raw.y(i), expectRaw.y(i), exact)) {
+                qWarning().noquote() << QString("(%1, %2) frame %3: %4, not %5")
+                                            .arg(c.x)
+                                            .arg(c.y)
+                                            .arg(i)
+                                            .arg(sp.y(i), 0, 'g', 17)
+                                            .arg(expect.y(i), 0, 'g', 17);
+                return -1;
+            }
+        }
+        if (!same(sp.minY, expect.minY, exact) || !same(sp.maxY, expect.maxY, exact))
+            return -1;
+        Spectrum alone;
+        scan.rawSpectrum(k, alone);
+        if (alone.points != raw.points)
+            return -1;
+        inside += sp.size() > 0 ? 1 : 0;
+    } while (c.next());
+    return inside;
+}
 } // namespace
 
 class TestPointAbsorption : public QObject
@@ -139,41 +180,47 @@ class TestPointAbsorption : public QObject
 
         AnalyzeCond c;
         c.set(W, H, xw, yw, QRectF(area), -1, -1);
-        ScanAbsorption scan(src, c, hw, vw);
-        Spectrum sp, raw;
-        int points = 0, inside = 0;
-        do {
-            if (c.newRow)
-                scan.setRow(c.y);
-            const int k = (c.x - scan.x(0)) / c.xStep;
-            QCOMPARE(scan.x(k), c.x);
-            scan.spectrum(k, sp, &raw);
-            Spectrum expectRaw;
-            const Spectrum expect = src.at(c.x, c.y, hw, vw, &expectRaw);
-            QCOMPARE(sp.size(), expect.size());
-            QCOMPARE(raw.size(), expectRaw.size());
-            for (int i = 0; i < sp.size(); ++i) {
-                QCOMPARE(sp.x(i), expect.x(i));
-                QVERIFY2(same(sp.y(i), expect.y(i), !asFloat),
-                         qPrintable(QString("(%1, %2) frame %3: %4, not %5")
-                                        .arg(c.x)
-                                        .arg(c.y)
-                                        .arg(i)
-                                        .arg(sp.y(i), 0, 'g', 17)
-                                        .arg(expect.y(i), 0, 'g', 17)));
-                QVERIFY(same(raw.y(i), expectRaw.y(i), !asFloat));
-            }
-            QVERIFY(same(sp.minY, expect.minY, !asFloat));
-            QVERIFY(same(sp.maxY, expect.maxY, !asFloat));
-            Spectrum alone;
-            scan.rawSpectrum(k, alone);
-            QCOMPARE(alone.points, raw.points);
-            ++points;
-            inside += sp.size() > 0 ? 1 : 0;
-        } while (c.next());
+        const int inside = scanAgainstCursorPath(src, c, hw, vw, !asFloat);
         QVERIFY(inside > 0);
         if (area.left() < 0)
-            QVERIFY(inside < points);
+            QVERIFY(inside < c.rows() * c.pointsPerRow());
+    }
+
+    // A float stack with one huge pixel in one frame (up to the largest float, a common mask
+    // marker): the scan still gives the cursor path's spectrum at every point, also where the
+    // box holds no such pixel.
+    void hugeFloatPixel_data()
+    {
+        QTest::addColumn<float>("huge");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("half");
+        const QList<QPair<QString, float>> values{{"1e18", 1e18f}, {"1e30", 1e30f}, {"3.4e38", 3.4e38f}};
+        const QList<QPair<QString, QPoint>> places{{"inside", QPoint(5, 5)},
+                                                   {"corner", QPoint(0, 0)},
+                                                   {"right edge", QPoint(W - 1, 7)},
+                                                   {"bottom edge", QPoint(9, H - 1)}};
+        for (const auto &v : values)
+            for (const auto &p : places)
+                for (int half : {0, 3, 10})
+                    QTest::addRow("%s %s, half size %d", qPrintable(v.first), qPrintable(p.first), half)
+                        << v.second << p.second << half;
+    }
+    void hugeFloatPixel()
+    {
+        QFETCH(float, huge);
+        QFETCH(QPoint, at);
+        QFETCH(int, half);
+        Stacks st;
+        for (int i = 0; i < 12; ++i)
+            st.i1.append(frame(true, 8950 + 3 * i, 10 + i, 20000));
+        static_cast<float *>(st.i1[4]->rows[at.y()])[at.x()] = huge;
+        PointAbsorptionSource src;
+        src.i1 = st.i1;
+        src.imgW = W;
+        src.imgH = H;
+        AnalyzeCond c;
+        c.set(W, H, 0, 0, QRectF(0, 0, W, H), -1, -1);
+        QCOMPARE(scanAgainstCursorPath(src, c, half, half, false), W * H);
     }
 };
 

@@ -180,6 +180,73 @@ class TestRunningBoxSums : public QObject
         QCOMPARE(spoilt, 25);
     }
 
+    // One huge pixel (up to the largest float, a common mask marker) leaves no trace in the
+    // sums of boxes that do not hold it, over any background: each sum is within 1e-12 of the
+    // magnitudes in its own box, so all-zero boxes sum to exactly 0.
+    void hugePixel_data()
+    {
+        QTest::addColumn<float>("huge");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("half");
+        QTest::addColumn<QString>("background");
+        const QList<QPair<QString, float>> values{{"1e18", 1e18f}, {"1e30", 1e30f}, {"3.4e38", 3.4e38f}};
+        const QList<QPair<QString, QPoint>> places{{"inside", QPoint(5, 5)},
+                                                   {"corner", QPoint(0, 0)},
+                                                   {"right edge", QPoint(63, 20)},
+                                                   {"bottom edge", QPoint(30, 63)}};
+        for (const auto &v : values)
+            for (const auto &p : places)
+                for (int half : {0, 3, 10})
+                    QTest::addRow("%s %s, half size %d", qPrintable(v.first), qPrintable(p.first), half)
+                        << v.second << p.second << half << "counts";
+        for (const char *bg : {"zeros", "wide range", "signed"})
+            for (const auto &v : values)
+                for (int half : {0, 3})
+                    QTest::addRow("%s in %s, half size %d", qPrintable(v.first), bg, half)
+                        << v.second << QPoint(5, 5) << half << QString(bg);
+    }
+    void hugePixel()
+    {
+        QFETCH(float, huge);
+        QFETCH(QPoint, at);
+        QFETCH(int, half);
+        QFETCH(QString, background);
+        constexpr int Size = 64;
+        const auto f = randomFrame(Float32, Size, Size, Size, 11);
+        QRandomGenerator g(5);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) {
+                float &v = static_cast<float *>(f->rows[y])[x];
+                if (background == "zeros")
+                    v = 0;
+                else if (background == "wide range") // 1e-6 .. 1e6
+                    v = float(std::pow(10.0, g.bounded(12.0) - 6));
+                else if (background == "signed")
+                    v = float(g.bounded(2000.0) - 1000);
+            }
+        static_cast<float *>(f->rows[at.y()])[at.x()] = huge;
+        RunningBoxSums s;
+        s.setFrame(f.get(), half, half, 0, 1, Size);
+        std::vector<double> out(Size);
+        for (int y = 0; y < Size; ++y) {
+            s.setRow(y);
+            s.sums(out.data(), 1);
+            for (int x = 0; x < Size; ++x) {
+                double magnitudes = 0;
+                for (int j = std::max(0, y - half); j <= std::min(Size - 1, y + half); ++j)
+                    for (int i = std::max(0, x - half); i <= std::min(Size - 1, x + half); ++i)
+                        magnitudes += std::abs(double(static_cast<const float *>(f->rows[j])[i]));
+                const double expect = f->boxSum(x, y, half, half);
+                QVERIFY2(std::abs(out[size_t(x)] - expect) <= 1e-12 * magnitudes,
+                         qPrintable(QString("(%1, %2): %3, not %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(out[size_t(x)], 0, 'g', 17)
+                                        .arg(expect, 0, 'g', 17)));
+            }
+        }
+    }
+
     void nullFrameSumsZero()
     {
         RunningBoxSums s;
