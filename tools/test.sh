@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 BUILD=${QUORVEX_BUILD_DIR:-build}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUORVEX_CMAKE_ARGS:-}
+# The tests are built whatever an earlier configure of the folder said (run.sh leaves them off).
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_TESTS=ON ${QUORVEX_CMAKE_ARGS:-}
 # shellcheck disable=SC2086
 cmake --build "$BUILD" -j"$(nproc)" ${QUORVEX_TARGETS:+--target $QUORVEX_TARGETS}
 cd "$BUILD"
-ctest -j"$(nproc)" --output-on-failure "$@"
+# A run that finds no test has tested nothing: it fails.
+ctest -j"$(nproc)" --output-on-failure --no-tests=error "$@"
