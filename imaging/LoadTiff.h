@@ -30,7 +30,7 @@ struct LoadRequest {
     LoadSnapshot snapshot;
     int generation = 0;
     quint64 serial = 0;
-    // Files of a command's request that could not be read (kept on the loader thread).
+    // Files of a command's request that could not be read, gathered while it is worked.
     QStringList unread;
 };
 
