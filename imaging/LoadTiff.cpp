@@ -82,16 +82,22 @@ bool LoadTiff::step()
         return endRequest(r.serial);
 
     const QString &name = r.files.at(idx);
+    bool unread = false;
     if (!(r.ignoreLive && name.contains(QLatin1String("Live")))) {
         auto d = std::make_unique<TiffData>();
         // The receiver owns the frame from the emit on, also when it drops it.
-        if (d->load(name, r.errPs, r.snapshot.repair) && r.generation == gen.load())
+        if (!d->load(name, r.errPs, r.snapshot.repair))
+            unread = true;
+        else if (r.generation == gen.load())
             emit loaded(d.release(), idx, n, r.generation);
     }
     {
         QMutexLocker lock(&mutex);
         if (queue.isEmpty() || queue.first().serial != r.serial)
             return false; // stopped while the file was read
+        // Only a waiting command is told; a window's load has the debug lines alone.
+        if (unread && r.loadCmdId != NOT_EX_CMD)
+            queue.first().unread.append(name);
         const qint64 next = qint64(idx) + r.skip;
         if (next < qint64(n) - r.cutLast) {
             nextIndex = int(next);
@@ -103,21 +109,29 @@ bool LoadTiff::step()
 
 bool LoadTiff::endRequest(quint64 serial)
 {
-    EX_CMD_ID id;
+    LoadRequest ended;
+    EX_CMD_ID id = NOT_EX_CMD;
+    bool more;
     {
         QMutexLocker lock(&mutex);
         if (queue.isEmpty() || queue.first().serial != serial)
             return false;
-        const EX_CMD_ID ended = queue.takeFirst().loadCmdId;
-        if (ended != NOT_EX_CMD)
-            endedCmd = ended;
-        if (!queue.isEmpty()) {
+        ended = queue.takeFirst();
+        if (ended.loadCmdId != NOT_EX_CMD)
+            endedCmd = ended.loadCmdId;
+        more = !queue.isEmpty();
+        if (more) {
             nextIndex = queue.first().cutFirst;
-            return true;
+        } else {
+            busy = false;
+            id = std::exchange(endedCmd, NOT_EX_CMD);
         }
-        busy = false;
-        id = std::exchange(endedCmd, NOT_EX_CMD);
     }
+    // Emitted in this thread before the completion, so the receiver has it first.
+    if (!ended.unread.isEmpty())
+        emit unreadFiles(ended.loadCmdId, ended.generation, ended.unread);
+    if (more)
+        return true;
     emit finishLoadFiles(id);
     return false;
 }

@@ -30,6 +30,8 @@ struct LoadRequest {
     LoadSnapshot snapshot;
     int generation = 0;
     quint64 serial = 0;
+    // Files of a command's request that could not be read, gathered while it is worked.
+    QStringList unread;
 };
 
 // Reads image files into frames on its own thread, one request after the other.
@@ -55,6 +57,10 @@ class LoadTiff : public QObject
     // (NOT_EX_CMD when none did), so a command's request followed by another one still
     // completes, with every frame of both.
     void finishLoadFiles(EX_CMD_ID id);
+    // At the end of a request that names a command, before its finishLoadFiles: the files
+    // it named that could not be read (the reader said why on the debug output). Not
+    // emitted when every file read, nor for a request that was stopped.
+    void unreadFiles(EX_CMD_ID id, int generation, QStringList files);
     // A request that stop() dropped, or that arrived after it: it never gets
     // finishLoadFiles, so a waiting batch learns of its end here (exactly once).
     // generation is the one the request was made with.

@@ -416,6 +416,7 @@ class Body : public QMainWindow, public Ui::Body
     // Work that a batch command hands on and whose end completes it.
     enum class BatchWork { None, I1Load, I0Load, Run };
     void loadDropped(BatchWork w, EX_CMD_ID id, int generation);
+    void loadUnread(BatchWork w, EX_CMD_ID id, int generation, const QStringList &files);
     void loadFinished(BatchWork w, EX_CMD_ID id);
     // Requests from here on name the batch command that waits for them (set by the executor).
     EX_CMD_ID loadRequestId(BatchWork w);
@@ -494,6 +495,8 @@ class Body : public QMainWindow, public Ui::Body
     BatchWork awaitedWork = BatchWork::None; // what the outstanding batch command waits on
     int awaitedGeneration = 0;               // of the loader, for a load
     bool batchLoad = false;                  // the next load request is the executor's
+    QString awaitedLoadLine;                 // the batch line whose load is awaited
+    bool awaitedLoadUnread = false;          // that load met a file it could not read
     bool endForNoCommand = false;            // set while an end no command waits for is emitted
 
     // Set by the destructor: slots reached by events still queued for the window only

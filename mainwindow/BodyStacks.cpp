@@ -26,6 +26,14 @@ void Body::setupStacksAndDisplay()
             [this](EX_CMD_ID id, int generation) { loadDropped(BatchWork::I1Load, id, generation); });
     connect(i0Loader.get(), &LoadTiff::dropped, this,
             [this](EX_CMD_ID id, int generation) { loadDropped(BatchWork::I0Load, id, generation); });
+    connect(i1Loader.get(), &LoadTiff::unreadFiles, this,
+            [this](EX_CMD_ID id, int generation, const QStringList &files) {
+                loadUnread(BatchWork::I1Load, id, generation, files);
+            });
+    connect(i0Loader.get(), &LoadTiff::unreadFiles, this,
+            [this](EX_CMD_ID id, int generation, const QStringList &files) {
+                loadUnread(BatchWork::I0Load, id, generation, files);
+            });
 
     connect(SelectI1Files, &SelectDataFiles::filesSelected, this, &Body::readI1Files);
     connect(SelectI0Files, &SelectDataFiles::filesSelected, this, &Body::readI0Files);
@@ -145,10 +153,23 @@ void Body::loadDropped(BatchWork w, EX_CMD_ID id, int generation)
     workEnded(awaited ? w : BatchWork::None, awaited ? int(id) : int(stackLoadId(i1)));
 }
 
+// Files the awaited load could not read: the frames that did read stay, and the batch goes
+// on, but the line counts as failed once the load completes (not when a stop drops it).
+void Body::loadUnread(BatchWork w, EX_CMD_ID id, int generation, const QStringList &files)
+{
+    if (shuttingDown || files.isEmpty())
+        return;
+    if (id != NOT_EX_CMD && w == awaitedWork && generation == awaitedGeneration)
+        awaitedLoadUnread = true;
+}
+
 void Body::loadFinished(BatchWork w, EX_CMD_ID id)
 {
     const bool i1 = w == BatchWork::I1Load;
     const bool awaited = id != NOT_EX_CMD;
+    // Before the completion, which may let the next line quit.
+    if (awaited && w == awaitedWork && std::exchange(awaitedLoadUnread, false))
+        noteBatchFailure(awaitedLoadLine);
     workEnded(awaited ? w : BatchWork::None, awaited ? int(id) : int(stackLoadId(i1)));
 }
 

@@ -12,6 +12,7 @@ void Body::execCmdSlot(CmdLine cmd, bool inRem)
     // A new command: whatever an earlier one handed on (and Stop left running) ends unheard.
     awaitedWork = BatchWork::None;
     batchLoad = false;
+    awaitedLoadUnread = false;
     if (inRem) {
         emit finishBatchExec(NOT_EX_CMD);
         return;

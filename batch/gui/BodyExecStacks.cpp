@@ -22,6 +22,7 @@ Body::CmdOutcome Body::execStackCmd(EX_CMD_ID id, const CmdLine &cmd)
             return CmdOutcome::Done;
         const QStringList files = cmd.args.mid(1);
         batchLoad = true;
+        awaitedLoadLine = cmd.simplified;
         if (id == LOAD_I1_FILES)
             readI1Files(files, replace);
         else
@@ -33,6 +34,7 @@ Body::CmdOutcome Body::execStackCmd(EX_CMD_ID id, const CmdLine &cmd)
         // Also an empty list goes to the loader, which completes it at once.
         const QStringList files = filesOfPattern(cmd.arg(1), cmd.args.mid(2));
         batchLoad = true;
+        awaitedLoadLine = cmd.simplified;
         if (id == LOAD_I1_FILES_OF_PATTERN)
             readI1Files(files, replace);
         else

@@ -1,7 +1,9 @@
 #include "support/ProgramRun.h"
 #include "support/SyntheticStack.h"
 #include "support/TestSupport.h"
+#include "support/TiffFixtures.h"
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +36,36 @@ class TestBatchRun : public QObject
             }
         }
         return qQNaN();
+    }
+
+    static QString lastErrorLine(const Run &r) { return r.errors.trimmed().section('\n', -1); }
+
+    // Points of a saved spectrum: its lines that are not comments.
+    static int dataLines(const QString &file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return -1;
+        int n = 0;
+        while (!f.atEnd()) {
+            const QByteArray line = f.readLine().trimmed();
+            if (!line.isEmpty() && !line.startsWith('#'))
+                ++n;
+        }
+        return n;
+    }
+
+    // A small stack for the runs that only check what a load leaves behind.
+    static SyntheticStack::Params smallParams()
+    {
+        SyntheticStack::Params p;
+        p.width = 16;
+        p.height = 8;
+        p.energyStart = 8950;
+        p.energyStep = 2;
+        p.energyCount = 30;
+        p.edgeEnergy = 8979;
+        return p;
     }
 
     static SyntheticStack::Params stackParams()
@@ -131,7 +163,8 @@ class TestBatchRun : public QObject
 
     // Loads that read nothing still complete, so the batch reaches its quit: a folder without
     // a matching file, a missing folder, names that do not exist, a load without names and a
-    // command whose target is not there.
+    // command whose target is not there. Only the load that named a file it could not read
+    // counts as failed.
     void emptyLoadsComplete()
     {
         QTemporaryDir dir;
@@ -145,7 +178,92 @@ class TestBatchRun : public QObject
         const Run r =
             run({"-e", "-c", dir.filePath("none.cfg"), "-d", dir.path(), "-b", bat, "-x"}, dir.path());
         QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
-        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(lastErrorLine(r),
+                 QString("Batch: 1 line failed, the first: load_I1_files NEW nothing-here.tif"));
+    }
+
+    // A load that names or matches files it cannot read makes its line fail, so an unattended
+    // run exits 1 and names it last; the frames that read are kept and the batch goes on.
+    void loadFailures_data()
+    {
+        QTest::addColumn<QString>("damage"); // which file of the stack is spoilt, and how
+        QTest::addColumn<QStringList>("loads");
+        QTest::addColumn<QString>("failed"); // the line named; empty for a clean run
+        QTest::addColumn<int>("points");     // of the spectrum saved after the loads
+
+        const SyntheticStack stack(smallParams());
+        const int n = stack.params().energyCount;
+        const QString i1 = "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard();
+        const QString i0 = "load_I0_files_of_pattern NEW $DataRoot$/ " + stack.i0Wildcard();
+        const QString i0ByName = "load_I0_files NEW " + stack.i0Files("data").join(' ');
+        const QString nope1 = "load_I1_files NEW nope1.tif nope2.tif";
+        const QString nope0 = "load_I0_files add nope0.tif";
+        // Without a trailing separator the folder and the names run together.
+        const QString runTogether = "load_I1_files_of_pattern ADD $DataRoot$ " + stack.i1Wildcard();
+        QTest::newRow("clean") << "" << QStringList{i1, i0} << "" << n;
+        QTest::newRow("random bytes, I1 pattern") << "i1 random" << QStringList{i1, i0} << i1 << n - 1;
+        QTest::newRow("random bytes, I0 pattern") << "i0 random" << QStringList{i1, i0} << i0 << n;
+        QTest::newRow("cut short, I0 by name") << "i0 cut" << QStringList{i1, i0ByName} << i0ByName << n;
+        QTest::newRow("no such I1 files") << "" << QStringList{nope1, i1, i0} << nope1 << n;
+        QTest::newRow("no such I0 file") << "" << QStringList{i1, i0, nope0} << nope0 << n;
+        QTest::newRow("pattern of unreadable names")
+            << "" << QStringList{i1, i0, runTogether} << runTogether << n;
+    }
+    void loadFailures()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, loads);
+        QFETCH(QString, failed);
+        QFETCH(int, points);
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data"), out = dir.filePath("out");
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(out));
+        const SyntheticStack stack(smallParams());
+        QVERIFY(stack.write(data));
+        const int spoilt = 10;
+        if (damage.endsWith("random")) {
+            QRandomGenerator rng(11);
+            QByteArray bytes(300, '\0');
+            for (char &c : bytes)
+                c = char(rng.bounded(256));
+            const QString f = damage.startsWith("i1") ? stack.i1FileName(spoilt) : stack.i0FileName(spoilt);
+            QVERIFY(TiffFixtures::writeBytes(QDir(data).filePath(f), bytes));
+        } else if (damage == "i0 cut") {
+            QFile f(QDir(data).filePath(stack.i0FileName(spoilt)));
+            QVERIFY(f.resize(f.size() / 2));
+        }
+
+        QStringList lines = {
+            "eng_by_name_i1",
+            "set_i1_energy_pattern " + SyntheticStack::energyPattern(),
+            "eng_by_name_factor_i1 1",
+            "eng_by_name_i0",
+            "set_i0_energy_pattern " + SyntheticStack::energyPattern(),
+            "eng_by_name_factor_i0 1",
+            "Use_I0 1",
+            "set_fluo_type 0",
+        };
+        lines << loads << "move_position 4 4"
+              << "save_spectra \"" + out + "/p.dat\""
+              << "quit";
+        const QString bat = dir.filePath("run.bat");
+        QVERIFY(TestSupport::writeTextFile(bat, lines.join('\n').toUtf8() + "\n"));
+        const Run r = run({"-e", "-c", dir.filePath("none.cfg"), "-d", data, "-b", bat, "-x"}, dir.path());
+        QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
+        if (failed.isEmpty()) {
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY2(!r.errors.contains("Batch:"), qPrintable(r.errors.right(2000)));
+        } else {
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(lastErrorLine(r), "Batch: 1 line failed, the first: " + failed);
+        }
+
+        // The lines after the load still ran, over every frame that could be read.
+        const QStringList saved = QDir(out).entryList({"p-*-T.dat"}, QDir::Files);
+        QVERIFY2(saved.size() == 1,
+                 qPrintable(QDir(out).entryList().join(' ') + "\n" + r.output.right(3000)));
+        QCOMPARE(dataLines(QDir(out).filePath(saved.first())), points);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/ThreadHandOver.h"
 #include "imaging/LoadTiff.h"
 #include "support/TiffFixtures.h"
+#include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,6 +22,10 @@ class Receiver : public QObject
     QList<TiffData *> frames;
     QList<int> numbers, totals, dropped;
     QList<int> finished;
+    // What unreadFiles carried: command id, generation, names; and the order of the ends.
+    QList<int> unreadIds, unreadGenerations;
+    QList<QStringList> unread;
+    QStringList ends;
   public slots:
     void loaded(TiffData *d, int fNo, int total, int generation)
     {
@@ -33,7 +38,18 @@ class Receiver : public QObject
         numbers << fNo;
         totals << total;
     }
-    void finish(EX_CMD_ID id) { finished << int(id); }
+    void finish(EX_CMD_ID id)
+    {
+        finished << int(id);
+        ends << QStringLiteral("finished");
+    }
+    void unreadFiles(EX_CMD_ID id, int generation, const QStringList &files)
+    {
+        unreadIds << int(id);
+        unreadGenerations << generation;
+        unread << files;
+        ends << QStringLiteral("unread");
+    }
 };
 
 // Sends a window's load requests.
@@ -71,6 +87,7 @@ class TestLoadTiff : public QObject
             QObject::connect(&requester, &Requester::loadRequested, loader, &LoadTiff::loadTiffs);
             QObject::connect(loader, &LoadTiff::loaded, &rx, &Receiver::loaded);
             QObject::connect(loader, &LoadTiff::finishLoadFiles, &rx, &Receiver::finish);
+            QObject::connect(loader, &LoadTiff::unreadFiles, &rx, &Receiver::unreadFiles);
             thread.start();
         }
         ~Running()
@@ -128,6 +145,7 @@ class TestLoadTiff : public QObject
             QCOMPARE(r.rx.totals[i], count);
         }
         QCOMPARE(r.rx.finished, QList<int>{4});
+        QVERIFY(r.rx.unread.isEmpty()); // what is cut or skipped is not unread
         QVERIFY(!r.loader->busy);
         QTest::qWait(20);
         QCOMPARE(r.rx.finished.size(), 1); // exactly one completion
@@ -148,6 +166,103 @@ class TestLoadTiff : public QObject
         request(r, {files[0], inLiveFolder, broken, liveName, lowerLive, files[1]}, 1, 0, 0, true, 9);
         QTRY_COMPARE(r.rx.finished, QList<int>{9});
         QCOMPARE(r.rx.numbers, (QList<int>{0, 4, 5}));
+    }
+
+    // A command's request tells which files it could not read, whatever the reason, before
+    // its end; the files around them still arrive.
+    void unreadFilesOfACommand_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no such file") << "missing";
+        QTest::newRow("no known image kind") << "random";
+        QTest::newRow("unsupported pixel format") << "8-bit";
+        QTest::newRow("cut short") << "cut";
+    }
+    void unreadFilesOfACommand()
+    {
+        QFETCH(QString, kind);
+        const QString bad = dir.filePath("unread-" + kind + ".tif");
+        if (kind == "random") {
+            QRandomGenerator rng(7);
+            QByteArray bytes(300, '\0');
+            for (char &c : bytes)
+                c = char(rng.bounded(256));
+            QVERIFY(writeBytes(bad, bytes));
+        } else if (kind == "8-bit") {
+            TiffLayout l;
+            l.bitsPerSample = 8;
+            QVERIFY(writeTiff(bad, l, {1}));
+        } else if (kind == "cut") {
+            const QByteArray im = imFile(4, 3, 0, 0, "cut", {1}, 2);
+            QVERIFY(writeBytes(bad, im.left(im.size() - 5)));
+        }
+        Running r;
+        r.loader->stop(); // so the generation carried is not the initial one by chance
+        const int generation = r.loader->generation();
+        QVERIFY(generation != 0);
+        request(r, {files[0], bad, files[2], bad}, 1, 0, 0, false, 5);
+        QTRY_COMPARE(r.rx.finished, QList<int>{5});
+        QCOMPARE(r.rx.numbers, (QList<int>{0, 2}));
+        QCOMPARE(r.rx.unread, QList<QStringList>{(QStringList{bad, bad})});
+        QCOMPARE(r.rx.unreadIds, QList<int>{5});
+        QCOMPARE(r.rx.unreadGenerations, QList<int>{generation});
+        QCOMPARE(r.rx.ends, (QStringList{"unread", "finished"}));
+    }
+
+    // Only a waiting command hears of unread files, and only of the files it asked to read.
+    void unreadFilesNotTold_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("ignoreLive");
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<int>("cutFirst");
+        QTest::addColumn<int>("cutLast");
+        // The list: missing, frame 1, an unreadable "Live" file, frame 3, missing.
+        QTest::newRow("a window's request") << int(NOT_EX_CMD) << false << 1 << 0 << 0;
+        QTest::newRow("cut at both ends, Live passed over") << 4 << true << 1 << 1 << 1;
+        QTest::newRow("skipped") << 4 << false << 2 << 1 << 0;
+    }
+    void unreadFilesNotTold()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, ignoreLive);
+        QFETCH(int, skip);
+        QFETCH(int, cutFirst);
+        QFETCH(int, cutLast);
+        const QString live = dir.filePath("Live_unreadable.tif");
+        QVERIFY(writeBytes(live, QByteArray(300, '\x5a')));
+        Running r;
+        request(r, {dir.filePath("none-0.tif"), files[1], live, files[3], dir.filePath("none-4.tif")}, skip,
+                cutFirst, cutLast, ignoreLive, id);
+        QTRY_COMPARE(r.rx.finished, QList<int>{id});
+        QCOMPARE(r.rx.numbers, (QList<int>{1, 3}));
+        QVERIFY(r.rx.unread.isEmpty());
+    }
+
+    // A request that a stop drops tells nothing of what it could not read, and nothing of it
+    // is carried into the next request.
+    void stoppedRequestTellsNoUnread()
+    {
+        Running r;
+        QSemaphore inside, release;
+        std::atomic<bool> first{true};
+        connect(
+            r.loader, &LoadTiff::loaded, r.loader,
+            [&] {
+                if (first.exchange(false)) {
+                    inside.release();
+                    release.acquire();
+                }
+            },
+            Qt::DirectConnection);
+        request(r, {dir.filePath("none.tif"), files[1], files[2]}, 1, 0, 0, false, 4);
+        QVERIFY(inside.tryAcquire(1, 5000)); // held in frame 1, after the missing file
+        r.loader->stop();
+        request(r, files.mid(3, 2), 1, 0, 0, false, 5);
+        release.release();
+        QTRY_COMPARE(r.rx.finished, QList<int>{5});
+        QTest::qWait(20);
+        QVERIFY(r.rx.unread.isEmpty());
     }
 
     void requestsQueueAndEachReportsItsEnd()

@@ -120,6 +120,37 @@ class TestBodyBatch : public QObject
         openGate();
         QTRY_VERIFY_WITH_TIMEOUT(log().contains("seek_image : 0"), 20000);
         QCOMPARE(framesAtNextLine, 12);
+        // The gate gave an empty file: the batch's line, not the other work, failed.
+        QCOMPARE(body->batchFailures().count(), 1);
+        QCOMPARE(body->batchFailures().first(), addLine());
+    }
+
+    // A batch load that meets a file it cannot read fails its line when it completes; one
+    // that a clear from the window stops does not, whatever it met before or after the stop.
+    void unreadFileOfBatchLoad_data()
+    {
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("completes") << false;
+        QTest::newRow("cleared at the gate") << true;
+    }
+    void unreadFileOfBatchLoad()
+    {
+        QFETCH(bool, cleared);
+        const QStringList f = stack.i1Files(dir.path());
+        const QString line = QStringLiteral("load_I1_files ADD %1 %2 %3 %4")
+                                 .arg(f.at(0), dir.filePath("missing.tif"), gate, f.at(1));
+        body->batchEditor()->BatchCmds->setPlainText(line + "\nseek_image 0\n");
+        body->batchEditor()->Exec->click();
+        QTRY_COMPARE(frames(), 7); // past the missing file, in the gate
+        if (cleared)
+            body->clearI1Files();
+        openGate();
+        QTRY_VERIFY_WITH_TIMEOUT(log().contains("seek_image : 0"), 20000);
+        QTest::qWait(50); // anything late from the loader
+        QCOMPARE(frames(), cleared ? 0 : 8);
+        QCOMPARE(body->batchFailures().count(), cleared ? 0 : 1);
+        if (!cleared)
+            QCOMPARE(body->batchFailures().first(), line);
     }
 
     // A peer of the command port hears "IsBusy 0" only once its load has read every frame.
@@ -147,15 +178,17 @@ class TestBodyBatch : public QObject
         QCOMPARE(framesAtReport, 12);
     }
 
-    // A panel load's end reaches neither the batch nor the command port.
+    // A panel load's end reaches neither the batch nor the command port, and a file it could
+    // not read fails no batch line.
     void panelLoadIsQuiet()
     {
         QSignalSpy loaded(body, &Body::finishBatchExec);
         QSignalSpy forBatch(body, &Body::batchCmdFinished);
-        body->readI0Files(stack.i0Files(dir.path()), true);
+        body->readI0Files(stack.i0Files(dir.path()) << dir.filePath("missing.tif"), true);
         QTRY_VERIFY(!loaded.isEmpty());
         QTest::qWait(100);
         QCOMPARE(forBatch.count(), 0);
+        QCOMPARE(body->batchFailures().count(), 0);
     }
 };
 
