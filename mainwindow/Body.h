@@ -302,7 +302,9 @@ class Body : public QMainWindow, public Ui::Body
     void start2DAnalysis0() { start2DAnalysis(QString()); }
     void stop2DAnalysis();
     void generateResImages();
-    void saveResImages();
+    // False when a file was not written or not where it was asked (the base folder could
+    // not be used, so the results went to the working folder).
+    bool saveResImages();
     void autoSaveAnPng(QDir dir, QString subDir, QString baseName, QString addTag, QImage *img);
     void autoSaveAnTiff(QDir dir, QString subDir, QString baseName, QString addTag, Analyzed2DRes *a2dr,
                         double min, double max);
