@@ -314,7 +314,8 @@ class Body : public QMainWindow, public Ui::Body
     // Threads of the run's pool; 0 for one per core.
     void setRunThreads(int n);
     // The next start request comes from a batch, which waits for its completion; the line
-    // counts as failed when the run's auto-saved files cannot be written.
+    // counts as failed when no run starts (unless it stops one) or the run's auto-saved
+    // files cannot be written where they were asked.
     void markBatchStart2D(const QString &cmdLine = QString())
     {
         batchStart2D = true;
