@@ -1,4 +1,5 @@
 #include "batch/BatchFailures.h"
+#include "core/TextItems.h"
 
 void BatchFailures::note(const QString &line)
 {
@@ -13,5 +14,5 @@ QString BatchFailures::summary() const
     return QStringLiteral("Batch: %1 %2 failed, the first: %3")
         .arg(failed)
         .arg(failed == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
-        .arg(firstLine);
+        .arg(escapeControlChars(firstLine));
 }

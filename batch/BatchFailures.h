@@ -9,7 +9,8 @@ class BatchFailures
     void note(const QString &line);
     int count() const { return failed; }
     QString first() const { return firstLine; }
-    // One line for the standard error output; empty when nothing failed.
+    // One line for the standard error output, control characters of the line escaped (a NUL
+    // would end it there); empty when nothing failed.
     QString summary() const;
     // 1 when a line failed, else 0.
     int exitStatus() const { return failed > 0 ? 1 : 0; }

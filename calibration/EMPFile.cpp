@@ -227,7 +227,7 @@ bool write(const QString &path, const Analyzed2DRes &map, const WriteInfo &info)
 {
     QString why;
     if (!writable(map, info, &why)) {
-        qDebug().noquote() << "Energy-shift map not written to" << path << ":" << why;
+        qDebug().noquote() << "Energy-shift map not written to" << escapeControlChars(path) << ":" << why;
         return false;
     }
     SafeSave f(path);

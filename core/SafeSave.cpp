@@ -1,4 +1,5 @@
 #include "core/SafeSave.h"
+#include "core/TextItems.h"
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,23 @@ std::atomic<int> failedSaves{0};
 
 SafeSave::SafeSave(const QString &fileName) : file(fileName) {}
 
+bool SafeSave::nameAllowed(const QString &fileName)
+{
+    return SafeSave(fileName).usableName();
+}
+
+bool SafeSave::usableName()
+{
+    // The system takes a name up to its first NUL: the file would go elsewhere than asked.
+    if (hasControlChars(file.fileName()))
+        return report(QStringLiteral("the name holds a control character"));
+    return true;
+}
+
 bool SafeSave::open(bool text)
 {
+    if (!usableName())
+        return false;
     const QIODevice::OpenMode mode = text ? QIODevice::WriteOnly | QIODevice::Text : QIODevice::WriteOnly;
     if (!file.open(mode))
         return fail(file.errorString());
@@ -26,7 +42,8 @@ bool SafeSave::report(const QString &reason)
 {
     done = true;
     ++failedSaves;
-    qDebug().noquote() << QStringLiteral("Can not write ") + file.fileName() + QStringLiteral(" : ") + reason;
+    qDebug().noquote() << QStringLiteral("Can not write ") + escapeControlChars(file.fileName()) +
+                              QStringLiteral(" : ") + reason;
     return false;
 }
 
@@ -76,6 +93,8 @@ bool SafeSave::bytes(const QString &fileName, const QByteArray &data, bool text)
 
 bool SafeSave::append(const QString &fileName, const QByteArray &data, bool text)
 {
+    if (!nameAllowed(fileName))
+        return false;
     QByteArray all;
     QFile old(fileName);
     if (old.exists()) {
@@ -99,6 +118,8 @@ bool SafeSave::text(const QString &fileName, const std::function<void(QTextStrea
 bool SafeSave::image(const QString &fileName, const QImage &img, const QByteArray &format)
 {
     SafeSave s(fileName);
+    if (!s.usableName())
+        return false;
     if (img.isNull())
         return s.report(QStringLiteral("no image"));
     if (!s.open())

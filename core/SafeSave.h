@@ -10,7 +10,8 @@ class QTextStream;
 // The one way the program writes a file: into a temporary file beside it, renamed over the old
 // one only once every byte has reached the disk. A failed save keeps the old file, says
 // "Can not write <file> : <reason>" on the debug output and returns false; nothing else may
-// then announce the file.
+// then announce the file. A name holding a control character is refused before anything is
+// opened, and shown with those characters escaped.
 class SafeSave
 {
   public:
@@ -41,10 +42,15 @@ class SafeSave
     // Encodes img in format, by default the one the name's suffix says. A null image fails.
     static bool image(const QString &fileName, const QImage &img, const QByteArray &format = QByteArray());
 
+    // False, said and counted like a failed save, for a name no file is written under. A
+    // saver that may find nothing to write asks first, so a bad name fails there alike.
+    static bool nameAllowed(const QString &fileName);
+
     // Saves that failed since the program started.
     static int failures();
 
   private:
+    bool usableName();
     bool report(const QString &reason);
     QSaveFile file;
     bool done = false;

@@ -285,6 +285,29 @@ QString commaQuoteEscaped(const QString &text)
     return QLatin1Char(',') + quoteEscaped(text);
 }
 
+bool hasControlChars(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+QString escapeControlChars(const QString &text)
+{
+    if (!hasControlChars(text))
+        return text;
+    QString s;
+    s.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            s += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            s += c;
+    }
+    return s;
+}
+
 bool isNumber(const QString &text)
 {
     return isNumeric(text, true, true);

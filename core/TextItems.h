@@ -32,6 +32,11 @@ QString toCsvItem(const QString &text);
 QString escapeQuotes(const QString &text);
 QString quoteEscaped(const QString &text);
 QString commaQuoteEscaped(const QString &text);
+// Control characters (Unicode category Cc, NUL among them) have no place in a file name: a
+// NUL cuts it short where the system takes it. Messages show them as \xNN, so a line that
+// holds one is printed whole and can be told from one that does not.
+bool hasControlChars(const QString &text);
+QString escapeControlChars(const QString &text);
 
 bool isNumber(const QString &text);
 bool isInteger(const QString &text);

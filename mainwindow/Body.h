@@ -302,7 +302,9 @@ class Body : public QMainWindow, public Ui::Body
     void start2DAnalysis0() { start2DAnalysis(QString()); }
     void stop2DAnalysis();
     void generateResImages();
-    void saveResImages();
+    // False when a file was not written or not where it was asked (the base folder could
+    // not be used, so the results went to the working folder).
+    bool saveResImages();
     void autoSaveAnPng(QDir dir, QString subDir, QString baseName, QString addTag, QImage *img);
     void autoSaveAnTiff(QDir dir, QString subDir, QString baseName, QString addTag, Analyzed2DRes *a2dr,
                         double min, double max);
@@ -312,7 +314,8 @@ class Body : public QMainWindow, public Ui::Body
     // Threads of the run's pool; 0 for one per core.
     void setRunThreads(int n);
     // The next start request comes from a batch, which waits for its completion; the line
-    // counts as failed when the run's auto-saved files cannot be written.
+    // counts as failed when no run starts (unless it stops one) or the run's auto-saved
+    // files cannot be written where they were asked.
     void markBatchStart2D(const QString &cmdLine = QString())
     {
         batchStart2D = true;

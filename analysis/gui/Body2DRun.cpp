@@ -1,7 +1,6 @@
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/ElemCtrl.h"
 #include "analysis/gui/LCFReference.h"
-#include "core/SafeSave.h"
 #include "imaging/TiffData.h"
 #include "mainwindow/Body.h"
 #include <QDebug>
@@ -63,21 +62,41 @@ void Body::start2DAnalysis(QString additionalTag)
         if (fromBatch)
             workEnded(BatchWork::Run, ANALYZER_EXEC_LCF);
     };
+    // A request that should have started one also fails that batch line: an unattended run
+    // must not report the work as done.
+    auto notStarted = [&](const QString &why) {
+        qDebug().noquote() << "2-D run not started:" << why;
+        if (fromBatch)
+            noteBatchFailure(batchRunLine);
+        noRun();
+    };
     if (running2DA) {
+        // A stop asked for, not a failure.
         stop2DRun();
         noRun();
         return;
     }
     auto s = std::make_shared<RunSetup>();
     if (i1Frames.isEmpty() || !makeAnalyzeCond(scanCond)) {
-        noRun();
+        notStarted(QStringLiteral("no frames loaded"));
         return;
     }
     // Only the part of the area over the image is scanned.
-    const QRectF clipped = scanCond.area.normalized().intersected(QRectF(0, 0, scanCond.w, scanCond.h));
+    const QRectF area = scanCond.area.normalized();
+    const QRectF clipped = area.intersected(QRectF(0, 0, scanCond.w, scanCond.h));
     if (clipped.width() < 1 || clipped.height() < 1) {
-        qDebug() << "2-D run: the scan area lies outside the image";
-        noRun();
+        const QString where = QStringLiteral("(%1, %2, %3 x %4)")
+                                  .arg(area.x())
+                                  .arg(area.y())
+                                  .arg(area.width())
+                                  .arg(area.height());
+        if (area.width() < 1 || area.height() < 1)
+            notStarted(QStringLiteral("the scan area %1 is empty").arg(where));
+        else
+            notStarted(QStringLiteral("the scan area %1 lies outside the image (%2 x %3)")
+                           .arg(where)
+                           .arg(scanCond.w)
+                           .arg(scanCond.h));
         return;
     }
     scanCond.set(scanCond.w, scanCond.h, scanCond.xw, scanCond.yw, clipped, -1, -1);
@@ -85,14 +104,15 @@ void Body::start2DAnalysis(QString additionalTag)
     analyzer->initAnalyzeSpectrum();
     static_cast<AnalysisSettings &>(*s) = analyzer->analysisSettings();
     if (s->analysisCount() == 0) {
-        noRun();
+        notStarted(s->on ? QStringLiteral("no analysis chosen")
+                         : QStringLiteral("no analysis chosen (the panel is not in 2-D analysis mode)"));
         return;
     }
     s->cond = scanCond;
     if (!additionalTag.isEmpty())
         analyzer->set2DAAdditionalTag(additionalTag);
     if (!prepareRunMaps(*s)) {
-        noRun();
+        notStarted(QStringLiteral("no analysis chosen"));
         return;
     }
     s->src = pointAbsorptionSource();
@@ -241,9 +261,7 @@ void Body::run2DFinished()
 {
     setRunProgress(100);
     generateResImages();
-    const int unwritten = SafeSave::failures();
-    saveResImages();
-    if (runForBatch && SafeSave::failures() > unwritten)
+    if (!saveResImages() && runForBatch)
         noteBatchFailure(batchRunLine);
     dispA->update();
     set2DFlags(false);

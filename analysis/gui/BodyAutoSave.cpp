@@ -1,8 +1,11 @@
 #include "analysis/gui/Analyzer.h"
 #include "analysis/gui/LCFReference.h"
 #include "core/SafeSave.h"
+#include "core/TextItems.h"
 #include "mainwindow/Body.h"
 #include <QDebug>
+#include <cerrno>
+#include <cstring>
 
 // Result maps of a complete 2-D run written as images and TIFF files under the base folder.
 
@@ -29,6 +32,44 @@ QString fileName(const QString &baseName, const QString &addTag)
     return b.isEmpty() ? t : b + QStringLiteral("-%1").arg(t);
 }
 
+// Why the base folder at path (absolute) could not be made or entered; err is errno of the
+// failed attempt, for what a look at the folders does not tell (a name too long, no access).
+QString folderProblem(const QString &path, int err)
+{
+    const QFileInfo fi(path);
+    if (fi.exists() && !fi.isDir())
+        return QStringLiteral("it is a file");
+    // The nearest folder above that exists tells whether the path runs through a file.
+    QString up = fi.absolutePath();
+    while (!QFileInfo::exists(up) && QFileInfo(up).absolutePath() != up)
+        up = QFileInfo(up).absolutePath();
+    const QFileInfo u(up);
+    if (u.exists() && !u.isDir())
+        return QStringLiteral("it lies under the file %1").arg(escapeControlChars(up));
+    return err ? QString::fromLocal8Bit(std::strerror(err))
+               : QStringLiteral("it could not be made or entered");
+}
+
+// Changes dir into the base folder, made when missing; an empty name is the working folder.
+// False, with the reason, when the folder cannot be used.
+bool enterBaseFolder(QDir &dir, const QString &base, QString &why)
+{
+    if (base.isEmpty())
+        return true;
+    // A NUL would make and enter the folder named by the text before it.
+    if (hasControlChars(base)) {
+        why = QStringLiteral("the name holds a control character");
+        return false;
+    }
+    errno = 0;
+    const bool made = dir.mkpath(base);
+    const int err = made ? 0 : errno;
+    if (made && dir.cd(base))
+        return true;
+    why = folderProblem(dir.absoluteFilePath(base), err);
+    return false;
+}
+
 QString filePath(QDir dir, const QString &subDir, const QString &name, const QString &suffix)
 {
     const QString sub = safePart(subDir);
@@ -51,10 +92,10 @@ void Body::autoSaveAnTiff(QDir dir, QString subDir, QString baseName, QString ad
     saveDataAsTiff(path, a2dr, true, true, min, max);
 }
 
-void Body::saveResImages()
+bool Body::saveResImages()
 {
     if (!activeRun || !analyzer->is2DAAutoSave())
-        return;
+        return true;
     const RunSetup &s = *activeRun;
     const QString base = analyzer->twoDASaveFolder();
     const QString name = analyzer->twoDASaveBaseName();
@@ -62,9 +103,15 @@ void Body::saveResImages()
     const bool asTiff = analyzer->twoDASaveAsTiff(), asPng = analyzer->twoDASaveAsPng();
     const double rMin = analyzer->ratioScaleMin(), rMax = analyzer->ratioScaleMax();
     const double dMin = analyzer->dMutScaleMin(), dMax = analyzer->dMutScaleMax();
+    const int unwritten = SafeSave::failures();
     QDir dir = QDir::current();
-    if (!dir.mkpath(base) || !dir.cd(base))
-        qDebug() << "Can't use the base folder" << base << "; results go to" << dir.absolutePath();
+    QString why;
+    const bool inBase = enterBaseFolder(dir, base, why);
+    if (!inBase)
+        qDebug().noquote() << QStringLiteral(
+                                  "Auto save: can not use the base folder %1 : %2; the results go to "
+                                  "the working folder %3")
+                                  .arg(escapeControlChars(base), why, dir.absolutePath());
     auto both = [&](const QString &pre, Analyzed2DRes *m, double lo, double hi) {
         if (asPng)
             autoSaveAnPng(dir, pre + QStringLiteral("-Png"), name, tag, m->img());
@@ -98,4 +145,5 @@ void Body::saveResImages()
             for (const auto &e : ra)
                 autoSaveAnTiff(dir, e.first + QStringLiteral("-Tiff"), name, tag, e.second, rMin, rMax);
     }
+    return inBase && SafeSave::failures() == unwritten;
 }

@@ -5,6 +5,7 @@
 #include "calibration/gui/SaveDataCfg.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
+#include "core/SafeSave.h"
 #include "imaging/TiffData.h"
 #include "imaging/gui/_FileDialog.h"
 #include "mainwindow/Body.h"
@@ -183,6 +184,9 @@ bool Body::saveImageWNum(QString fname, QString num)
 bool Body::saveAllImages(QString fname)
 {
     if (!named(fname, "saveAllImages"))
+        return false;
+    // Without a rendered map nothing would be opened: a bad name is refused here all the same.
+    if (!SafeSave::nameAllowed(fname))
         return false;
     const QList<Savers::LcfRowMaps> rows = lcfRowsForSaving();
     // Rows without a made picture ask for no file; every picture there is must be written.

@@ -6,6 +6,7 @@
 #include "calibration/TiffReadBack.h"
 #include "calibration/gui/CalibCtrl.h"
 #include "core/Globals.h"
+#include "core/TextItems.h"
 #include "imaging/TiffData.h"
 #include "mainwindow/Body.h"
 #include "support/TestSupport.h"
@@ -310,6 +311,8 @@ class TestBody2DRun : public QObject
         QCOMPARE(done.count(), completions);
         for (const auto &args : done)
             QCOMPARE(args.at(0).toInt(), 116);
+        // A stop asked for is no failure of either batch line.
+        QCOMPARE(b.batchFailures().count(), 0);
         QVERIFY(std::abs(mapAt(a->mapDEdge, 0, 0) - 0) < 1.0);
         QCOMPARE(mapAt(a->mapDEdge, 59, 59), 0.0);
         QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -334,35 +337,66 @@ class TestBody2DRun : public QObject
         QCOMPARE(done.count(), 1);
     }
 
-    // A batch start that starts no run completes at once.
+    // A batch start that starts no run completes at once, says why and fails its line; the
+    // same request from the window completes nothing and fails nothing.
     void noRunCompletes_data()
     {
         QTest::addColumn<bool>("frames");
         QTest::addColumn<bool>("sel2DA");
         QTest::addColumn<bool>("analysis");
-        QTest::newRow("no frames") << false << true << true;
-        QTest::newRow("Sel2DA off") << true << false << true;
-        QTest::newRow("no analysis") << true << true << false;
+        QTest::addColumn<QRectF>("area"); // QRectF(): the view window
+        QTest::addColumn<bool>("fromBatch");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no frames") << false << true << true << QRectF() << true << "no frames loaded";
+        QTest::newRow("Sel2DA off") << true << false << true << QRectF() << true
+                                    << "no analysis chosen (the panel is not in 2-D analysis mode)";
+        QTest::newRow("no analysis") << true << true << false << QRectF() << true << "no analysis chosen";
+        QTest::newRow("area outside the image")
+            << true << true << true << QRectF(20, 1, 5, 5) << true
+            << "the scan area (20, 1, 5 x 5) lies outside the image (9 x 6)";
+        QTest::newRow("area beside the image")
+            << true << true << true << QRectF(-5, 0, 5, 6) << true
+            << "the scan area (-5, 0, 5 x 6) lies outside the image (9 x 6)";
+        // As "select_region 3 3 3 3" sets it: inside the image, but nothing to scan.
+        QTest::newRow("zero-size area")
+            << true << true << true << QRectF(3, 3, 0, 0) << true << "the scan area (3, 3, 0 x 0) is empty";
+        QTest::newRow("zero-width area")
+            << true << true << true << QRectF(3, 1, 0, 4) << true << "the scan area (3, 1, 0 x 4) is empty";
+        QTest::newRow("no frames, from the window")
+            << false << true << true << QRectF() << false << "no frames loaded";
+        QTest::newRow("zero-size area, from the window")
+            << true << true << true << QRectF(3, 3, 0, 0) << false << "the scan area (3, 3, 0 x 0) is empty";
     }
     void noRunCompletes()
     {
         QFETCH(bool, frames);
         QFETCH(bool, sel2DA);
         QFETCH(bool, analysis);
+        QFETCH(QRectF, area);
+        QFETCH(bool, fromBatch);
+        QFETCH(QString, why);
         Body b;
         Analyzer *a = b.analysisPanel();
         if (frames)
             loadStack(b, 9, 6, 5);
+        if (area != QRectF())
+            selectArea(b, area.x(), area.y(), area.width(), area.height());
         onlyDEdge(a);
         if (!sel2DA)
             a->selectMainMode(1);
         a->Sel2DADEdgeA->setChecked(analysis);
         QSignalSpy done(&b, &Body::finishBatchExec);
-        b.markBatchStart2D();
+        QTest::ignoreMessage(QtDebugMsg, qPrintable("2-D run not started: " + why));
+        if (fromBatch)
+            b.markBatchStart2D("analyzer_exec_2da t");
         b.start2DAnalysis(QString());
         QVERIFY(!b.is2DRunning());
-        QCOMPARE(done.count(), 1);
-        QCOMPARE(done.at(0).at(0).toInt(), 116);
+        QCOMPARE(done.count(), fromBatch ? 1 : 0);
+        if (fromBatch)
+            QCOMPARE(done.at(0).at(0).toInt(), 116);
+        QCOMPARE(b.batchFailures().count(), fromBatch ? 1 : 0);
+        if (fromBatch)
+            QCOMPARE(b.batchFailures().first(), QString("analyzer_exec_2da t"));
     }
 
     // The run's copy of the energy-shift map: cell = point + offset, 0 outside the map.
@@ -474,33 +508,63 @@ class TestBody2DRun : public QObject
         QCOMPARE(QSize(t.width, t.height), QSize(3, 2));
     }
 
-    // A batch's run whose auto-saved files cannot be written counts as a failed line; the
-    // same failure in a run started from the window is no batch's.
+    // A batch's run whose auto-saved files cannot be written, or not where they were asked,
+    // counts as a failed line; the same failure in a run started from the window is no
+    // batch's. Without a usable base folder the files go to the working folder.
     void autoSaveFailureCounts_data()
     {
+        QTest::addColumn<QString>("blocker"); // a file made in the temporary folder first
+        QTest::addColumn<QString>("base");    // relative to the temporary folder
         QTest::addColumn<bool>("fromBatch");
-        QTest::newRow("batch") << true;
-        QTest::newRow("window") << false;
+        QTest::addColumn<QString>("why"); // of the base folder; empty: it is usable
+        QTest::newRow("picture folder is a file") << "DEdge-Png"
+                                                  << "" << true << "";
+        QTest::newRow("picture folder is a file, from the window") << "DEdge-Png"
+                                                                   << "" << false << "";
+        QTest::newRow("base folder is a file") << "f"
+                                               << "f" << true << "it is a file";
+        QTest::newRow("base folder under a file") << "f"
+                                                  << "f/sub/deeper" << true << "it lies under the file %1/f";
+        QTest::newRow("base folder name too long") << "" << QString(300, 'x') << true << "File name too long";
+        QTest::newRow("base folder with a control character")
+            << "" << QString("a") + QChar(0) + "b" << true << "the name holds a control character";
+        QTest::newRow("base folder is a file, from the window") << "f"
+                                                                << "f" << false << "it is a file";
     }
     void autoSaveFailureCounts()
     {
+        QFETCH(QString, blocker);
+        QFETCH(QString, base);
         QFETCH(bool, fromBatch);
+        QFETCH(QString, why);
         Body b;
         Analyzer *a = b.analysisPanel();
         loadStack(b, 12, 9, 30);
         selectArea(b, 3, 0, 9, 6);
         onlyDEdge(a);
-        QTemporaryDir dir;
-        // A file where the picture's folder would go: nothing of the run can be written there.
-        QVERIFY(TestSupport::writeTextFile(QDir(dir.path()).filePath("DEdge-Png"), "x"));
+        QTemporaryDir dir, work;
+        const QString old = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        if (!blocker.isEmpty())
+            QVERIFY(TestSupport::writeTextFile(QDir(dir.path()).filePath(blocker), "x"));
+        const QString baseFolder = QDir(dir.path()).filePath(base);
         a->set2DAAutoSave(true);
-        a->set2DABaseFolder(dir.path());
+        a->set2DABaseFolder(baseFolder);
         a->set2DASaveAsTiff(false);
+        if (!why.isEmpty())
+            QTest::ignoreMessage(QtDebugMsg,
+                                 qPrintable("Auto save: can not use the base folder " +
+                                            escapeControlChars(baseFolder) + " : " +
+                                            QString(why).replace("%1", dir.path()) +
+                                            "; the results go to the working folder " + QDir::currentPath()));
         if (fromBatch)
             b.markBatchStart2D("analyzer_exec_2da t");
         QSignalSpy done(&b, &Body::finishBatchExec);
         b.start2DAnalysis("t");
         QTRY_COMPARE(done.count(), 1);
+        const bool inWork = QFile::exists(QDir(work.path()).filePath("DEdge-Png/res2DA-t.png"));
+        QVERIFY(QDir::setCurrent(old));
+        QCOMPARE(inWork, !why.isEmpty());
         QCOMPARE(b.batchFailures().count(), fromBatch ? 1 : 0);
         if (fromBatch)
             QCOMPARE(b.batchFailures().first(), QString("analyzer_exec_2da t"));

@@ -4,6 +4,7 @@
 #include "core/ConfigParams.h"
 #include "core/Globals.h"
 #include "core/SafeSave.h"
+#include "core/TextItems.h"
 #include "imaging/TiffWriter.h"
 #include "support/FullDisk.h"
 #include <QImage>
@@ -190,6 +191,72 @@ class TestSafeSave : public QObject
         QVERIFY(!QFile::exists(path));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         QCOMPARE(messages, QStringList{"Can not write " + path + " : " + reason});
+    }
+
+    // A name holding a control character is refused before anything is opened: the system
+    // would take a NUL as its end and replace the file named by the text before it. Every
+    // form refuses alike, says so with the character escaped and counts a failed save.
+    void controlCharacterRefused_data()
+    {
+        QTest::addColumn<Save>("save");
+        QTest::addColumn<QString>("name");
+        const QList<QPair<const char *, Save>> writers = {
+            {"bytes", [](const QString &p) { return SafeSave::bytes(p, "new\n", true); }},
+            {"text",
+             [](const QString &p) { return SafeSave::text(p, [](QTextStream &out) { out << "new\n"; }); }},
+            {"picture", [](const QString &p) { return SafeSave::image(p, picture(4, 3), "png"); }},
+            {"null picture", [](const QString &p) { return SafeSave::image(p, QImage(), "png"); }},
+            {"appended line", [](const QString &p) { return SafeSave::append(p, "more\n", true); }},
+            {"TIFF", [](const QString &p) { return TiffWriter().writeUniformTiff(p, 3, 2, 7); }},
+            {"energy-shift map",
+             [](const QString &p) {
+                 Analyzed2DRes map;
+                 fillMap(map, 4, 3);
+                 EMPFile::WriteInfo info;
+                 info.stdEdgeEnergy = 8979;
+                 info.spacing = 3.1355316;
+                 return EMPFile::write(p, map, info);
+             }},
+            {"asked first", [](const QString &p) { return SafeSave::nameAllowed(p); }},
+        };
+        // Each name starts with "a", the name the cut would leave for a NUL.
+        const QList<QPair<const char *, QString>> names = {
+            {"NUL", QString("a") + QChar(0) + "b.png"},
+            {"escape", QString("a") + QChar(0x1b) + "b.png"},
+            {"DEL", QString("a") + QChar(0x7f) + "b.png"},
+            {"C1 next line", QString("a") + QChar(0x85) + "b.png"},
+        };
+        for (const auto &w : writers)
+            for (const auto &n : names)
+                QTest::addRow("%s, %s", w.first, n.first) << w.second << n.second;
+    }
+    void controlCharacterRefused()
+    {
+        QFETCH(Save, save);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QByteArray old = "old\n";
+        QVERIFY(SafeSave::bytes(dir.filePath("a"), old));
+        const int failures = SafeSave::failures();
+        const QString path = dir.filePath(name);
+        QVERIFY(!save(path));
+        QCOMPARE(bytesOf(dir.filePath("a")), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a"});
+        QCOMPARE(SafeSave::failures(), failures + 1);
+        const QString said =
+            "Can not write " + escapeControlChars(path) + " : the name holds a control character";
+        QVERIFY2(messages.contains(said), qPrintable(messages.join('\n')));
+    }
+
+    // Characters that are not control characters name a file as they are.
+    void unusualNameWritten()
+    {
+        QTemporaryDir dir;
+        const QString name = QString("a b") + QChar(0xa0) + QChar(0x200b) + QChar(0xe9) + "#%1.dat";
+        QVERIFY(SafeSave::nameAllowed(dir.filePath(name)));
+        QVERIFY(SafeSave::bytes(dir.filePath(name), "x"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+        QVERIFY(messages.isEmpty());
     }
 };
 

@@ -268,6 +268,32 @@ class TestTextItems : public QObject
         QFETCH(QString, out);
         QCOMPARE(addThousandsSeparators(in), out);
     }
+    // Category Cc only: C0, DEL and C1 are shown as \xNN; other unusual characters stay.
+    void controlChars_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("has");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "/d/a b.png" << false << "/d/a b.png";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << true << "a\\x00b";
+        QTest::newRow("tab and newline") << "a\tb\n" << true << "a\\x09b\\x0a";
+        QTest::newRow("escape, DEL, C1")
+            << QString("\x1b") + QChar(0x7f) + QChar(0x85) + QChar(0x9f) << true << "\\x1b\\x7f\\x85\\x9f";
+        // No-break space, zero-width space (Cf), line separator (Zl), a letter.
+        const QString notCc = QString(QChar(0xa0)) + QChar(0x200b) + QChar(0x2028) + QChar(0xe9);
+        QTest::newRow("not Cc") << notCc << false << notCc;
+        QTest::newRow("backslash stays") << "a\\x00" << false << "a\\x00";
+    }
+    void controlChars()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, has);
+        QFETCH(QString, shown);
+        QCOMPARE(hasControlChars(text), has);
+        QCOMPARE(escapeControlChars(text), shown);
+    }
+
     void fills()
     {
         QCOMPARE(BlankString.size(), 101);

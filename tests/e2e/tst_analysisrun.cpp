@@ -43,6 +43,36 @@ class TestAnalysisRun : public QObject
         return out;
     }
 
+    // Energy rules, I0 and bins for the generated stack, then (with load) both stacks.
+    static QStringList setupLines(const SyntheticStack &stack, bool load)
+    {
+        QStringList lines = {
+            "eng_by_name_i1",
+            "set_i1_energy_pattern " + SyntheticStack::energyPattern(),
+            "eng_by_name_factor_i1 1",
+            "eng_by_name_i0",
+            "set_i0_energy_pattern " + SyntheticStack::energyPattern(),
+            "eng_by_name_factor_i0 1",
+            "Use_I0 1",
+            "set_fluo_type 0",
+            "Suggest_Elm 1",
+            "set_view_w 7",
+            "set_view_h 7",
+            "set_analyze_w 7",
+            "set_analyze_h 7",
+        };
+        if (load)
+            lines << "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard()
+                  << "load_I0_files_of_pattern new $DataRoot$/ " + stack.i0Wildcard();
+        return lines;
+    }
+
+    static QStringList dEdgeLines()
+    {
+        return {"analyzer_select_analysis_mode 5", "analyzer_sub_mode 0 1 0 0 0 0",
+                "analyzer_dEdge_select_mode_midp"};
+    }
+
   private slots:
     void initTestCase()
     {
@@ -59,10 +89,7 @@ class TestAnalysisRun : public QObject
         QTest::addColumn<double>("right");
         QTest::addColumn<double>("tolerance");
         // Edges at 8979 and 8991 eV: the shifts differ by 12 eV within one energy step.
-        QTest::newRow("dEdge") << QStringList{"analyzer_select_analysis_mode 5",
-                                              "analyzer_sub_mode 0 1 0 0 0 0",
-                                              "analyzer_dEdge_select_mode_midp"}
-                               << "DEdge-Tiff/res2DA-s1.tiff" << 8979.0 << 8991.0 << 2.0;
+        QTest::newRow("dEdge") << dEdgeLines() << "DEdge-Tiff/res2DA-s1.tiff" << 8979.0 << 8991.0 << 2.0;
         // Fraction of the first reference: the left block is it, the right one is the other.
         QTest::newRow("LCF") << QStringList{"analyzer_select_analysis_mode 0",
                                             "analyzer_sub_mode 0 0 1 0 0 0",
@@ -86,23 +113,7 @@ class TestAnalysisRun : public QObject
         QVERIFY(TestSupport::writeTextFile(data + "/r0.dat", reference(stack.params(), 8979)));
         QVERIFY(TestSupport::writeTextFile(data + "/r1.dat", reference(stack.params(), 8991)));
 
-        QStringList lines = {
-            "eng_by_name_i1",
-            "set_i1_energy_pattern " + SyntheticStack::energyPattern(),
-            "eng_by_name_factor_i1 1",
-            "eng_by_name_i0",
-            "set_i0_energy_pattern " + SyntheticStack::energyPattern(),
-            "eng_by_name_factor_i0 1",
-            "Use_I0 1",
-            "set_fluo_type 0",
-            "Suggest_Elm 1",
-            "set_view_w 7",
-            "set_view_h 7",
-            "set_analyze_w 7",
-            "set_analyze_h 7",
-            "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard(),
-            "load_I0_files_of_pattern new $DataRoot$/ " + stack.i0Wildcard(),
-        };
+        QStringList lines = setupLines(stack, true);
         lines << analysis;
         lines << "analyzer_set_ratio_scale_min -20"
               << "analyzer_set_ratio_scale_max 40"
@@ -133,6 +144,98 @@ class TestAnalysisRun : public QObject
             QVERIFY2(std::abs(dl - el) <= tolerance && std::abs(dr - er) <= tolerance,
                      qPrintable(QString("left %1 (%2), right %3 (%4)").arg(l).arg(left).arg(rv).arg(right)));
         }
+    }
+
+    // Work the batch asked for and that was not done fails its line: the program exits 1
+    // and its last line on the error output names it; the debug output says why. The batch
+    // goes on all the same, and results that could not go to the base folder are in the
+    // working folder. A clean run exits 0.
+    void notDone_data()
+    {
+        QTest::addColumn<bool>("load");
+        QTest::addColumn<QStringList>("before"); // lines just before the run
+        QTest::addColumn<QString>("blocker");    // a file made in the test's folder first
+        QTest::addColumn<QString>("base");       // base folder, relative to the test's folder
+        QTest::addColumn<QString>("said");       // on the debug output; %1 the test's folder
+        QTest::addColumn<QString>("results");    // folder of the maps, relative; empty: none
+        const QString notRun = "2-D run not started: ";
+        QTest::newRow("clean run") << true << QStringList{} << ""
+                                   << "out"
+                                   << ""
+                                   << "out";
+        QTest::newRow("area outside the image")
+            << true << QStringList{"select_region 100 100 120 120"} << ""
+            << "out" << notRun + "the scan area (100, 100, 20 x 20) lies outside the image (30 x 30)"
+            << "";
+        QTest::newRow("zero-size area") << true << QStringList{"select_region 10 10 10 10"} << ""
+                                        << "out" << notRun + "the scan area (10, 10, 0 x 0) is empty"
+                                        << "";
+        QTest::newRow("no frames loaded") << false << QStringList{} << ""
+                                          << "out" << notRun + "no frames loaded"
+                                          << "";
+        QTest::newRow("no analysis chosen") << true << QStringList{"analyzer_sub_mode 0 0 0 0 0 0"} << ""
+                                            << "out" << notRun + "no analysis chosen"
+                                            << "";
+        const QString cannot = "Auto save: can not use the base folder %1/";
+        const QString fallBack = "; the results go to the working folder %1";
+        QTest::newRow("base folder is a file") << true << QStringList{} << "f"
+                                               << "f" << cannot + "f : it is a file" + fallBack << ".";
+        QTest::newRow("base folder under a file")
+            << true << QStringList{} << "f"
+            << "f/out" << cannot + "f/out : it lies under the file %1/f" + fallBack << ".";
+        const QString longName = "out/" + QString(300, 'x');
+        QTest::newRow("base folder too long")
+            << true << QStringList{} << "" << longName
+            << cannot + longName + " : File name too long" + fallBack << ".";
+    }
+    void notDone()
+    {
+        QFETCH(bool, load);
+        QFETCH(QStringList, before);
+        QFETCH(QString, blocker);
+        QFETCH(QString, base);
+        QFETCH(QString, said);
+        QFETCH(QString, results);
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data");
+        QVERIFY(QDir().mkpath(data));
+        const SyntheticStack stack(stackParams());
+        QVERIFY(stack.write(data));
+        if (!blocker.isEmpty())
+            QVERIFY(TestSupport::writeTextFile(dir.filePath(blocker), "x"));
+
+        const QString runLine = "analyzer_exec_2da s1";
+        QStringList lines = setupLines(stack, load);
+        lines << dEdgeLines() << before;
+        lines << "analyzer_2da_auto_save 1"
+              << "analyzer_2da_save_base_folder " + dir.filePath(base) << runLine;
+        // The batch goes on after a line that failed: else it would never quit.
+        lines << "quit";
+        QVERIFY(TestSupport::writeTextFile(dir.filePath("run.bat"), lines.join('\n').toUtf8() + "\n"));
+        const ProgramRun::Result r = ProgramRun::run(
+            bin, {"-e", "-d", data, "-c", dir.filePath("none.cfg"), "-b", dir.filePath("run.bat"), "-x"},
+            dir.path(), 120000);
+        QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
+
+        const QString last = r.errors.trimmed().section('\n', -1);
+        if (said.isEmpty()) {
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY2(!r.errors.contains("Batch:"), qPrintable(last));
+        } else {
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(last, "Batch: 1 line failed, the first: " + runLine);
+            QVERIFY2(r.output.contains(said.arg(dir.path())), qPrintable(r.output.right(3000)));
+        }
+        QStringList made;
+        for (const QString &f : {QString("out"), QString(".")})
+            for (const QString &sub :
+                 {QString("DEdge-Png/res2DA-s1.png"), QString("DEdge-Tiff/res2DA-s1.tiff")})
+                if (QFile::exists(QDir(dir.filePath(f)).filePath(sub)))
+                    made << f + "/" + sub;
+        QStringList expected;
+        if (!results.isEmpty())
+            expected << results + "/DEdge-Png/res2DA-s1.png" << results + "/DEdge-Tiff/res2DA-s1.tiff";
+        QCOMPARE(made, expected);
     }
 };
 

@@ -14,6 +14,33 @@ class TestCommandPort : public QObject
     Q_OBJECT
     QString bin;
 
+    // Starts the program in folder with its command port on a port the system chooses;
+    // returns that port, 0 when it did not say it listens.
+    quint16 start(QProcess &program, QByteArray &output, const QString &folder)
+    {
+        const QString cfg = QDir(folder).filePath("q.cfg");
+        if (!TestSupport::writeTextFile(cfg, "TcpServer_PORT 0\n"))
+            return 0;
+        program.setWorkingDirectory(folder);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        connect(&program, &QProcess::readyRead, this, [&] { output += program.readAll(); });
+        program.start(bin, {"-e", "-c", cfg, "-d", folder});
+        if (!program.waitForStarted())
+            return 0;
+        const QRegularExpression listening("TcpServer : listening on port (\\d+)");
+        if (!QTest::qWaitFor([&] { return listening.match(QString::fromLocal8Bit(output)).hasMatch(); },
+                             60000))
+            return 0;
+        return quint16(listening.match(QString::fromLocal8Bit(output)).captured(1).toUInt());
+    }
+
+    static void stop(QProcess &program)
+    {
+        program.terminate();
+        if (!program.waitForFinished(20000))
+            program.kill();
+    }
+
   private slots:
     void initTestCase()
     {
@@ -30,21 +57,10 @@ class TestCommandPort : public QObject
         p.energyCount = 3;
         const SyntheticStack stack(p);
         QVERIFY(stack.write(dir.path()));
-        const QString cfg = dir.filePath("q.cfg");
-        QVERIFY(TestSupport::writeTextFile(cfg, "TcpServer_PORT 0\n"));
-
         QProcess program;
-        program.setWorkingDirectory(dir.path());
-        program.setProcessChannelMode(QProcess::MergedChannels);
         QByteArray output;
-        connect(&program, &QProcess::readyRead, this, [&] { output += program.readAll(); });
-        program.start(bin, {"-e", "-c", cfg, "-d", dir.path()});
-        QVERIFY(program.waitForStarted());
-        const QRegularExpression listening("TcpServer : listening on port (\\d+)");
-        QVERIFY2(QTest::qWaitFor([&] { return listening.match(QString::fromLocal8Bit(output)).hasMatch(); },
-                                 60000),
-                 output.constData());
-        const quint16 port = quint16(listening.match(QString::fromLocal8Bit(output)).captured(1).toUInt());
+        const quint16 port = start(program, output, dir.path());
+        QVERIFY2(port != 0, output.constData());
 
         CommandPeer peer(port);
         QVERIFY(peer.connected());
@@ -60,9 +76,30 @@ class TestCommandPort : public QObject
         QVERIFY(QTest::qWaitFor([&] { return output.contains("tcpServer : disconnecting \"sequencer\""); },
                                 20000));
         QCOMPARE(program.state(), QProcess::Running);
-        program.terminate();
-        if (!program.waitForFinished(20000))
-            program.kill();
+        stop(program);
+    }
+
+    // A peer's save command with a control character in the name writes nothing, neither
+    // under the name nor under the name cut at a NUL; the program goes on serving.
+    void peerSaveWithControlCharacter()
+    {
+        QTemporaryDir dir;
+        QProcess program;
+        QByteArray output;
+        const quint16 port = start(program, output, dir.path());
+        QVERIFY2(port != 0, output.constData());
+        CommandPeer peer(port);
+        QVERIFY(peer.connected());
+        const QByteArray folder = dir.path().toUtf8();
+        peer.send("save_image " + folder + "/p" + QByteArray(1, '\0') + "q.png\n" + "save_image \"" + folder +
+                  "/r\x01s.png\"\n");
+        // A forwarded command after them: its report comes once the lines before are handled.
+        peer.send("analyzer_exec_2da t\n");
+        QVERIFY2(peer.waitFor("IsBusy 0 analyzer_exec_2da\n", 60000), output.right(2000).constData());
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(files, QStringList{"q.cfg"});
+        QCOMPARE(program.state(), QProcess::Running);
+        stop(program);
     }
 
     // "USE_SERVER 0" keeps the port closed.

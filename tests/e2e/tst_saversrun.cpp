@@ -1,3 +1,5 @@
+#include "core/TextItems.h"
+#include "support/EmpFixtures.h"
 #include "support/ProgramRun.h"
 #include "support/SyntheticStack.h"
 #include "support/TestSupport.h"
@@ -5,6 +7,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 // The real program run headless from a batch that loads a stack, browses it, saves the
 // visible image (plain and numbered), sets every save option, saves data and the cursor
@@ -113,6 +116,92 @@ class TestSaversRun : public QObject
               "SavedXafsData " + out + "/p-10-6-2x2-T.dat", "SavedScreen " + out + "/p-10-6-2x2.png"})
             QVERIFY2(r.output.contains("saved file announced : " + event), qPrintable(event));
         QVERIFY(!r.output.contains("SavedDataAsText"));
+    }
+
+    // A control character in a saver's file name, as a batch file holds it (a NUL byte
+    // too), fails the line and writes nothing: not under the name, not under the name cut
+    // at the NUL. The saver got the name whole: its message shows the character escaped.
+    void controlCharacterInName_data()
+    {
+        QTest::addColumn<QString>("line"); // %1: the name, ending "a", a control character, "b"
+        QTest::addColumn<QChar>("control");
+        QTest::addColumn<QString>("written"); // start of the refused file's name
+        const QChar nul(0), esc(0x1b), del(0x7f), soh(1), nextLine(0x85);
+        QTest::newRow("save_image, NUL") << "save_image \"%1.png\"" << nul << "%1.png";
+        QTest::newRow("save_image, unquoted SOH") << "save_image %1.png" << soh << "%1.png";
+        QTest::newRow("save_image, C1 next line") << "save_image \"%1.png\"" << nextLine << "%1.png";
+        QTest::newRow("save_image_w_num, escape") << "save_image_w_num \"%1.png\" 7" << esc << "%1-7.png";
+        QTest::newRow("save_all_images, NUL") << "save_all_images \"%1.png\"" << nul << "%1.png";
+        QTest::newRow("save_data as text, NUL") << "save_data \"%1.dat\"" << nul << "%1-0.dat";
+        QTest::newRow("save_data as TIFF, DEL")
+            << "saveDataCfg_save_as_tiff\nsave_data \"%1.tif\"" << del << "%1-0.tif";
+        QTest::newRow("save_data_as_tiff, NUL") << "save_data_as_tiff \"%1.tif\"" << nul << "%1-0.tif";
+        QTest::newRow("save_spectra, NUL") << "save_spectra \"%1.dat\"" << nul << "%1-10-6-2x2-T.dat";
+        QTest::newRow("calib_save_map, NUL") << "calib_save_map \"%1.emp\"" << nul << "%1.emp";
+    }
+    void controlCharacterInName()
+    {
+        QFETCH(QString, line);
+        QFETCH(QChar, control);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data"), out = dir.filePath("out");
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(out));
+        SyntheticStack::Params p;
+        p.width = 32;
+        p.height = 16;
+        p.energyCount = 41;
+        p.energyStep = 5;
+        const SyntheticStack stack(p);
+        QVERIFY(stack.write(data));
+        EmpFixtures::Map m;
+        m.width = p.width;
+        m.height = p.height;
+        QVERIFY(TestSupport::writeTextFile(data + "/shift.emp", EmpFixtures::text(m)));
+        // A standard with its edge at 8979 eV, for the map's file.
+        QByteArray standard;
+        for (double e = 8900; e <= 9100; e += 2)
+            standard += QByteArray::number(e) + " " +
+                        QByteArray::number(0.3 + 1.2 * (0.5 + std::atan(e - 8979) / M_PI), 'g', 10) + "\n";
+        QVERIFY(TestSupport::writeTextFile(data + "/std.dat", standard));
+
+        const QString name = out + "/a" + control + "b";
+        const QStringList saves = line.arg(name).split('\n');
+        // Everything each saver needs is there: a map shown, a cursor spectrum, a shift map.
+        QStringList lines = {
+            "Use_I0 1",
+            "set_band_w 2",
+            "set_band_h 2",
+            "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard(),
+            "load_I0_files_of_pattern NEW $DataRoot$/ " + stack.i0Wildcard(),
+            "select_region 4 2 20 12",
+            "move_position 10 6",
+            "analyzer_select_analysis_mode 5",
+            "analyzer_sub_mode 0 1 0 0 0 0",
+            "analyzer_exec_2da",
+            "saveDataCfg_save_as_text",
+            "calib_load_std \"" + data + "/std.dat\"",
+            "calib_load_map \"" + data + "/shift.emp\"",
+        };
+        lines << saves << "quit";
+        const QByteArray batch = lines.join('\n').toUtf8() + "\n";
+        if (control == QChar(0))
+            QVERIFY(batch.contains('\0'));
+        QVERIFY(TestSupport::writeTextFile(dir.filePath("run.bat"), batch));
+        const ProgramRun::Result r = ProgramRun::run(
+            bin, {"-e", "-c", dir.filePath("none.cfg"), "-d", data, "-b", dir.filePath("run.bat"), "-x"},
+            dir.path(), 120000);
+        QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
+        QCOMPARE(r.exitCode, 1);
+        const QString last = r.errors.trimmed().section('\n', -1);
+        // The batch names a line as simplified: a C1 next line is white space there.
+        QCOMPARE(last, "Batch: 1 line failed, the first: " + escapeControlChars(saves.last().simplified()));
+        const QString refused = "Can not write " + escapeControlChars(written.arg(name)) +
+                                " : the name holds a control character";
+        QVERIFY2(r.output.contains(refused), qPrintable(refused + "\n" + r.output.right(3000)));
+        const QStringList files =
+            QDir(out).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        QVERIFY2(files.isEmpty(), qPrintable(files.join(' ')));
     }
 };
 
