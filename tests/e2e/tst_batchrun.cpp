@@ -163,8 +163,8 @@ class TestBatchRun : public QObject
 
     // Loads that read nothing still complete, so the batch reaches its quit: a folder without
     // a matching file, a missing folder, names that do not exist, a load without names and a
-    // command whose target is not there. Only the load that named a file it could not read
-    // counts as failed.
+    // run with no frames to scan. The load that named a file it could not read and the run
+    // that could not start count as failed.
     void emptyLoadsComplete()
     {
         QTemporaryDir dir;
@@ -180,7 +180,7 @@ class TestBatchRun : public QObject
         QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(lastErrorLine(r),
-                 QString("Batch: 1 line failed, the first: load_I1_files NEW nothing-here.tif"));
+                 QString("Batch: 2 lines failed, the first: load_I1_files NEW nothing-here.tif"));
     }
 
     // A load that names or matches files it cannot read makes its line fail, so an unattended
