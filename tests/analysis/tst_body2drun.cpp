@@ -84,6 +84,29 @@ double mapAt(const Analyzed2DRes &m, int x, int y)
 {
     return m.values[x + y * m.cond.w];
 }
+// The run's edge-shift map at every scan point against the cursor path's value there, over
+// summing boxes of half size view, within tolerance (eV); returns the points compared, -1 at
+// the first that differs.
+int dEdgeMapAgainstCursor(Body &b, int view, double tolerance)
+{
+    DEdgeParams p;
+    p.midRatio = b.analysisPanel()->dEdgeMidRatio();
+    AnalyzeCond c = b.runScanCond();
+    c.start();
+    int points = 0;
+    do {
+        const XafsSpectrum xs(b.xafsSpectrumAt(c.x, c.y, view, view), "c",
+                              b.calibrationPanel()->targetBackgroundKind(), 0, b.currentSuggestElm());
+        const double expect = edgeShift(xs, b.currentSuggestElm(), p, XafsSpectrum());
+        const double got = mapAt(b.analysisPanel()->mapDEdge, c.x, c.y);
+        if (!(std::abs(got - expect) <= tolerance || (std::isnan(got) && std::isnan(expect)))) {
+            qWarning().noquote() << QString("(%1, %2): %3, not %4").arg(c.x).arg(c.y).arg(got).arg(expect);
+            return -1;
+        }
+        ++points;
+    } while (c.next());
+    return points;
+}
 } // namespace
 
 class TestBody2DRun : public QObject
@@ -614,21 +637,7 @@ class TestBody2DRun : public QObject
         QTRY_COMPARE(done.count(), 1);
         QCOMPARE(progress.size(), b.runScanCond().rows() + 1);
         QVERIFY(std::is_sorted(progress.begin(), progress.end()));
-        DEdgeParams p;
-        p.midRatio = a->dEdgeMidRatio();
-        AnalyzeCond c = b.runScanCond();
-        c.start();
-        int points = 0;
-        do {
-            const XafsSpectrum xs(b.xafsSpectrumAt(c.x, c.y, view, view), "c",
-                                  b.calibrationPanel()->targetBackgroundKind(), 0, b.currentSuggestElm());
-            const double expect = edgeShift(xs, b.currentSuggestElm(), p, XafsSpectrum());
-            const double got = mapAt(a->mapDEdge, c.x, c.y);
-            QVERIFY2(got == expect || (std::isnan(got) && std::isnan(expect)),
-                     qPrintable(QString("(%1, %2): %3, not %4").arg(c.x).arg(c.y).arg(got).arg(expect)));
-            ++points;
-        } while (c.next());
-        QCOMPARE(points, 9 * 24 / ((2 * analyse + 1) * (2 * analyse + 1)));
+        QCOMPARE(dEdgeMapAgainstCursor(b, view, 0), 9 * 24 / ((2 * analyse + 1) * (2 * analyse + 1)));
     }
 
     // A float stack with one huge pixel in one frame (up to the largest float, a common mask
@@ -651,7 +660,6 @@ class TestBody2DRun : public QObject
         QFETCH(int, half);
         constexpr int Size = 40;
         Body b;
-        Analyzer *a = b.analysisPanel();
         loadStack(b, Size, Size, 121, edgeOf, 8920, Float32);
         static_cast<float *>(b.i1Stack()[60]->rows[at.y()])[at.x()] = huge;
         selectArea(b, 0, 0, Size, Size);
@@ -661,21 +669,7 @@ class TestBody2DRun : public QObject
         QSignalSpy done(&b, &Body::finishBatchExec);
         b.start2DAnalysis(QString());
         QTRY_COMPARE(done.count(), 1);
-        DEdgeParams p;
-        p.midRatio = a->dEdgeMidRatio();
-        AnalyzeCond c = b.runScanCond();
-        c.start();
-        int points = 0;
-        do {
-            const XafsSpectrum xs(b.xafsSpectrumAt(c.x, c.y, half, half), "c",
-                                  b.calibrationPanel()->targetBackgroundKind(), 0, b.currentSuggestElm());
-            const double expect = edgeShift(xs, b.currentSuggestElm(), p, XafsSpectrum());
-            const double got = mapAt(a->mapDEdge, c.x, c.y);
-            QVERIFY2(std::abs(got - expect) <= 1e-6 || (std::isnan(got) && std::isnan(expect)),
-                     qPrintable(QString("(%1, %2): %3, not %4").arg(c.x).arg(c.y).arg(got).arg(expect)));
-            ++points;
-        } while (c.next());
-        QCOMPARE(points, Size * Size);
+        QCOMPARE(dEdgeMapAgainstCursor(b, half, 1e-6), Size * Size);
     }
 };
 

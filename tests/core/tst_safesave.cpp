@@ -49,6 +49,16 @@ void fillMap(Analyzed2DRes &map, int w, int h)
     for (int i = 0; i < w * h; ++i)
         map.values[i] = 0.01 * (i % 7);
 }
+
+bool writeShiftMap(const QString &path)
+{
+    Analyzed2DRes map;
+    fillMap(map, 4, 3);
+    EMPFile::WriteInfo info;
+    info.stdEdgeEnergy = 8979;
+    info.spacing = 3.1355316;
+    return EMPFile::write(path, map, info);
+}
 } // namespace
 Q_DECLARE_METATYPE(Save)
 
@@ -92,15 +102,7 @@ class TestSafeSave : public QObject
              }},
             {"TIFF", [](const QString &p) { return TiffWriter().writeUniformTiff(p, 3, 2, 7); }},
             {"large TIFF", [](const QString &p) { return TiffWriter().writeUniformTiff(p, 300, 200, 7); }},
-            {"energy-shift map",
-             [](const QString &p) {
-                 Analyzed2DRes map;
-                 fillMap(map, 4, 3);
-                 EMPFile::WriteInfo info;
-                 info.stdEdgeEnergy = 8979;
-                 info.spacing = 3.1355316;
-                 return EMPFile::write(p, map, info);
-             }},
+            {"energy-shift map", writeShiftMap},
             {"batch file",
              [](const QString &p) {
                  BatchCtrl c;
@@ -208,15 +210,7 @@ class TestSafeSave : public QObject
             {"null picture", [](const QString &p) { return SafeSave::image(p, QImage(), "png"); }},
             {"appended line", [](const QString &p) { return SafeSave::append(p, "more\n", true); }},
             {"TIFF", [](const QString &p) { return TiffWriter().writeUniformTiff(p, 3, 2, 7); }},
-            {"energy-shift map",
-             [](const QString &p) {
-                 Analyzed2DRes map;
-                 fillMap(map, 4, 3);
-                 EMPFile::WriteInfo info;
-                 info.stdEdgeEnergy = 8979;
-                 info.spacing = 3.1355316;
-                 return EMPFile::write(p, map, info);
-             }},
+            {"energy-shift map", writeShiftMap},
             {"asked first", [](const QString &p) { return SafeSave::nameAllowed(p); }},
         };
         // Each name starts with "a", the name the cut would leave for a NUL.

@@ -46,21 +46,13 @@ class TestAnalysisRun : public QObject
     // Energy rules, I0 and bins for the generated stack, then (with load) both stacks.
     static QStringList setupLines(const SyntheticStack &stack, bool load)
     {
-        QStringList lines = {
-            "eng_by_name_i1",
-            "set_i1_energy_pattern " + SyntheticStack::energyPattern(),
-            "eng_by_name_factor_i1 1",
-            "eng_by_name_i0",
-            "set_i0_energy_pattern " + SyntheticStack::energyPattern(),
-            "eng_by_name_factor_i0 1",
-            "Use_I0 1",
-            "set_fluo_type 0",
-            "Suggest_Elm 1",
-            "set_view_w 7",
-            "set_view_h 7",
-            "set_analyze_w 7",
-            "set_analyze_h 7",
-        };
+        QStringList lines = SyntheticStack::energyRuleLines();
+        lines << "set_fluo_type 0"
+              << "Suggest_Elm 1"
+              << "set_view_w 7"
+              << "set_view_h 7"
+              << "set_analyze_w 7"
+              << "set_analyze_h 7";
         if (load)
             lines << "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard()
                   << "load_I0_files_of_pattern new $DataRoot$/ " + stack.i0Wildcard();

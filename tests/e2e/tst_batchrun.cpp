@@ -109,25 +109,16 @@ class TestBatchRun : public QObject
         const SyntheticStack stack(stackParams());
         QVERIFY(stack.write(data));
 
-        const QStringList lines = {
-            "eng_by_name_i1",
-            "set_i1_energy_pattern " + SyntheticStack::energyPattern(),
-            "eng_by_name_factor_i1 1",
-            "eng_by_name_i0",
-            "set_i0_energy_pattern " + SyntheticStack::energyPattern(),
-            "eng_by_name_factor_i0 1",
-            "Use_I0 1",
-            "set_fluo_type 0",
-            "set_band_w 2",
-            "set_band_h 2",
-            "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard(),
-            "load_I0_files_of_pattern new $DataRoot$/ " + stack.i0Wildcard(),
-            "move_position 5 8",
-            "save_spectra \"" + out + "/left.dat\"",
-            "move_position 24 8",
-            "save_spectra \"" + out + "/right.dat\"",
-            "quit",
-        };
+        QStringList lines = SyntheticStack::energyRuleLines();
+        lines << "set_fluo_type 0"
+              << "set_band_w 2"
+              << "set_band_h 2"
+              << "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard()
+              << "load_I0_files_of_pattern new $DataRoot$/ " + stack.i0Wildcard() << "move_position 5 8"
+              << "save_spectra \"" + out + "/left.dat\""
+              << "move_position 24 8"
+              << "save_spectra \"" + out + "/right.dat\""
+              << "quit";
         QStringList args{"-e", "-d", data};
         if (fromConfig) {
             QByteArray cfg;
@@ -234,17 +225,8 @@ class TestBatchRun : public QObject
             QVERIFY(f.resize(f.size() / 2));
         }
 
-        QStringList lines = {
-            "eng_by_name_i1",
-            "set_i1_energy_pattern " + SyntheticStack::energyPattern(),
-            "eng_by_name_factor_i1 1",
-            "eng_by_name_i0",
-            "set_i0_energy_pattern " + SyntheticStack::energyPattern(),
-            "eng_by_name_factor_i0 1",
-            "Use_I0 1",
-            "set_fluo_type 0",
-        };
-        lines << loads << "move_position 4 4"
+        QStringList lines = SyntheticStack::energyRuleLines();
+        lines << "set_fluo_type 0" << loads << "move_position 4 4"
               << "save_spectra \"" + out + "/p.dat\""
               << "quit";
         const QString bat = dir.filePath("run.bat");

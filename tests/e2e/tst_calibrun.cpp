@@ -73,25 +73,17 @@ class TestCalibRun : public QObject
         m.shift = [&stack](int x, int y) { return stack.truthAt(x, y).edgeEnergy - 8979; };
         QVERIFY(TestSupport::writeTextFile(dir.filePath("shift.emp"), EmpFixtures::text(m)));
 
-        const QStringList lines = {
-            "eng_by_name_i1",
-            "set_i1_energy_pattern " + SyntheticStack::energyPattern(),
-            "eng_by_name_factor_i1 1",
-            "eng_by_name_i0",
-            "set_i0_energy_pattern " + SyntheticStack::energyPattern(),
-            "eng_by_name_factor_i0 1",
-            "Use_I0 1",
-            "set_band_w 2",
-            "set_band_h 2",
-            "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard(),
-            "load_I0_files_of_pattern NEW $DataRoot$/ " + stack.i0Wildcard(),
-            "calib_load_map \"" + dir.filePath("shift.emp") + "\"",
-            "move_position 5 8",
-            "save_spectra \"" + out + "/left.dat\"",
-            "move_position 24 8",
-            "save_spectra \"" + out + "/right.dat\"",
-            "quit",
-        };
+        QStringList lines = SyntheticStack::energyRuleLines();
+        lines << "set_band_w 2"
+              << "set_band_h 2"
+              << "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard()
+              << "load_I0_files_of_pattern NEW $DataRoot$/ " + stack.i0Wildcard()
+              << "calib_load_map \"" + dir.filePath("shift.emp") + "\""
+              << "move_position 5 8"
+              << "save_spectra \"" + out + "/left.dat\""
+              << "move_position 24 8"
+              << "save_spectra \"" + out + "/right.dat\""
+              << "quit";
         QVERIFY(TestSupport::writeTextFile(dir.filePath("run.bat"), lines.join('\n').toUtf8() + "\n"));
         const ProgramRun::Result r = ProgramRun::run(
             bin, {"-e", "-d", data, "-c", dir.filePath("none.cfg"), "-b", dir.filePath("run.bat"), "-x"},

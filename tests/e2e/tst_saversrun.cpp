@@ -26,6 +26,16 @@ class TestSaversRun : public QObject
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
+    static SyntheticStack::Params stackParams()
+    {
+        SyntheticStack::Params p;
+        p.width = 32;
+        p.height = 16;
+        p.energyCount = 41;
+        p.energyStep = 5;
+        return p;
+    }
+
   private slots:
     void initTestCase()
     {
@@ -39,12 +49,7 @@ class TestSaversRun : public QObject
         QTemporaryDir dir;
         const QString data = dir.filePath("data"), out = dir.filePath("out");
         QVERIFY(QDir().mkpath(data) && QDir().mkpath(out));
-        SyntheticStack::Params p;
-        p.width = 32;
-        p.height = 16;
-        p.energyCount = 41;
-        p.energyStep = 5;
-        const SyntheticStack stack(p);
+        const SyntheticStack stack(stackParams());
         QVERIFY(stack.write(data));
 
         const QString o = "\"" + out + "/";
@@ -109,7 +114,7 @@ class TestSaversRun : public QObject
         QCOMPARE(linesOf(out + "/a.info"),
                  (QStringList{"###Quorvex::ImgInfo", "VIEWING Xs          : \t4", "VIEWING Ys          : \t2",
                               "VIEWING Xe          : \t20", "VIEWING Ye          : \t12"}));
-        QVERIFY(linesOf(out + "/p-10-6-2x2-T.dat").size() > p.energyCount);
+        QVERIFY(linesOf(out + "/p-10-6-2x2-T.dat").size() > stack.params().energyCount);
 
         for (const QString &event :
              {"SavedImage " + out + "/a.png", "SavedImage " + out + "/a-7.png",
@@ -147,16 +152,11 @@ class TestSaversRun : public QObject
         QTemporaryDir dir;
         const QString data = dir.filePath("data"), out = dir.filePath("out");
         QVERIFY(QDir().mkpath(data) && QDir().mkpath(out));
-        SyntheticStack::Params p;
-        p.width = 32;
-        p.height = 16;
-        p.energyCount = 41;
-        p.energyStep = 5;
-        const SyntheticStack stack(p);
+        const SyntheticStack stack(stackParams());
         QVERIFY(stack.write(data));
         EmpFixtures::Map m;
-        m.width = p.width;
-        m.height = p.height;
+        m.width = stack.params().width;
+        m.height = stack.params().height;
         QVERIFY(TestSupport::writeTextFile(data + "/shift.emp", EmpFixtures::text(m)));
         // A standard with its edge at 8979 eV, for the map's file.
         QByteArray standard;

@@ -102,6 +102,25 @@ class TestLoadTiff : public QObject
         }
     };
 
+    // Holds the loader inside the first frame it delivers until release is released, so a
+    // stop lands mid-request; inside is released once it is held.
+    struct FirstFrameHold {
+        QSemaphore inside, release;
+        std::atomic<bool> first{true};
+        explicit FirstFrameHold(LoadTiff *loader)
+        {
+            QObject::connect(
+                loader, &LoadTiff::loaded, loader,
+                [this] {
+                    if (first.exchange(false)) {
+                        inside.release();
+                        release.acquire();
+                    }
+                },
+                Qt::DirectConnection);
+        }
+    };
+
   private slots:
     void initTestCase()
     {
@@ -244,22 +263,12 @@ class TestLoadTiff : public QObject
     void stoppedRequestTellsNoUnread()
     {
         Running r;
-        QSemaphore inside, release;
-        std::atomic<bool> first{true};
-        connect(
-            r.loader, &LoadTiff::loaded, r.loader,
-            [&] {
-                if (first.exchange(false)) {
-                    inside.release();
-                    release.acquire();
-                }
-            },
-            Qt::DirectConnection);
+        FirstFrameHold hold(r.loader);
         request(r, {dir.filePath("none.tif"), files[1], files[2]}, 1, 0, 0, false, 4);
-        QVERIFY(inside.tryAcquire(1, 5000)); // held in frame 1, after the missing file
+        QVERIFY(hold.inside.tryAcquire(1, 5000)); // held in frame 1, after the missing file
         r.loader->stop();
         request(r, files.mid(3, 2), 1, 0, 0, false, 5);
-        release.release();
+        hold.release.release();
         QTRY_COMPARE(r.rx.finished, QList<int>{5});
         QTest::qWait(20);
         QVERIFY(r.rx.unread.isEmpty());
@@ -289,28 +298,17 @@ class TestLoadTiff : public QObject
     void stopDeliversNothingStale()
     {
         Running r;
-        // Hold the loader inside its first file so the stop lands mid-request.
-        QSemaphore inside, release;
-        std::atomic<bool> first{true};
-        connect(
-            r.loader, &LoadTiff::loaded, r.loader,
-            [&] {
-                if (first.exchange(false)) {
-                    inside.release();
-                    release.acquire();
-                }
-            },
-            Qt::DirectConnection);
+        FirstFrameHold hold(r.loader);
         QSignalSpy droppedSpy(r.loader, &LoadTiff::dropped);
         request(r, files, 1, 0, 0, false, 4);
-        QVERIFY(inside.tryAcquire(1, 5000));
+        QVERIFY(hold.inside.tryAcquire(1, 5000));
         r.loader->stop(); // directly, from this thread, as the main window does
         QVERIFY(!r.loader->busy);
         // The stopped request reports its end once, through dropped, at the stop.
         QCOMPARE(droppedSpy.count(), 1);
         QCOMPARE(droppedSpy.at(0).at(0).value<EX_CMD_ID>(), EX_CMD_ID(4));
         request(r, files.mid(2, 3), 1, 0, 0, false, 5);
-        release.release();
+        hold.release.release();
         QTRY_COMPARE(r.rx.finished.size(), 1);
         QTest::qWait(20);
         QCOMPARE(r.rx.finished, QList<int>{5}); // the stopped request never reports finished

@@ -36,6 +36,17 @@ QString SyntheticStack::energyPattern()
     return QStringLiteral("(\\d|)\\d\\d\\d\\d_\\d\\d\\d\\d");
 }
 
+QStringList SyntheticStack::energyRuleLines()
+{
+    return {QStringLiteral("eng_by_name_i1"),
+            QStringLiteral("set_i1_energy_pattern ") + energyPattern(),
+            QStringLiteral("eng_by_name_factor_i1 1"),
+            QStringLiteral("eng_by_name_i0"),
+            QStringLiteral("set_i0_energy_pattern ") + energyPattern(),
+            QStringLiteral("eng_by_name_factor_i0 1"),
+            QStringLiteral("Use_I0 1")};
+}
+
 double SyntheticStack::energy(int k) const
 {
     return double(scaledEnergy(m_params, k)) / NameScale;

@@ -71,6 +71,9 @@ class SyntheticStack
     // The pattern is the rule's first preset, so a fresh energy setup needs no change.
     static QString energyPattern();
     static constexpr double energyFactor = 1;
+    // Batch lines that set both stacks' file-name energy rule to read these names back, and
+    // use the I0 stack.
+    static QStringList energyRuleLines();
     static QString darkFileName() { return QStringLiteral("dark.tif"); }
     // "# Size <width> <height>" then one "x y" line per dead and hot pixel.
     static QString errorPointFileName() { return QStringLiteral("errpoints.dat"); }
