@@ -2,6 +2,7 @@
 #include "analysis/Analyzed2DRes.h"
 #include "core/FileNames.h"
 #include "core/SafeSave.h"
+#include "core/TextItems.h"
 #include "imaging/TiffWriter.h"
 #include <QDebug>
 #include <QDir>
@@ -32,10 +33,7 @@ QString numberedName(const QString &fname, int ext, const QString &suffix)
 
 bool isSafeTag(const QString &tag)
 {
-    for (const QChar c : tag)
-        if (c.category() == QChar::Other_Control)
-            return false;
-    return !tag.contains(QLatin1Char('/')) && !tag.contains(QLatin1Char('\\')) &&
+    return !hasControlChars(tag) && !tag.contains(QLatin1Char('/')) && !tag.contains(QLatin1Char('\\')) &&
            !tag.contains(QLatin1String(".."));
 }
 
