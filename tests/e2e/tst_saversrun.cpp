@@ -36,6 +36,14 @@ class TestSaversRun : public QObject
         return p;
     }
 
+    // I0 in use, 5 x 5 boxes, both stacks loaded.
+    static QStringList loadLines(const SyntheticStack &stack)
+    {
+        return {"Use_I0 1", "set_band_w 2", "set_band_h 2",
+                "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard(),
+                "load_I0_files_of_pattern NEW $DataRoot$/ " + stack.i0Wildcard()};
+    }
+
   private slots:
     void initTestCase()
     {
@@ -53,12 +61,8 @@ class TestSaversRun : public QObject
         QVERIFY(stack.write(data));
 
         const QString o = "\"" + out + "/";
-        const QStringList lines = {
-            "Use_I0 1",
-            "set_band_w 2",
-            "set_band_h 2",
-            "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard(),
-            "load_I0_files_of_pattern NEW $DataRoot$/ " + stack.i0Wildcard(),
+        QStringList lines = loadLines(stack);
+        lines += QStringList{
             "seek_image 3",
             "select_region 4 2 20 12",
             "zoom_in",
@@ -168,12 +172,8 @@ class TestSaversRun : public QObject
         const QString name = out + "/a" + control + "b";
         const QStringList saves = line.arg(name).split('\n');
         // Everything each saver needs is there: a map shown, a cursor spectrum, a shift map.
-        QStringList lines = {
-            "Use_I0 1",
-            "set_band_w 2",
-            "set_band_h 2",
-            "load_I1_files_of_pattern NEW $DataRoot$/ " + stack.i1Wildcard(),
-            "load_I0_files_of_pattern NEW $DataRoot$/ " + stack.i0Wildcard(),
+        QStringList lines = loadLines(stack);
+        lines += QStringList{
             "select_region 4 2 20 12",
             "move_position 10 6",
             "analyzer_select_analysis_mode 5",
