@@ -44,6 +44,17 @@ class TestSaversRun : public QObject
                 "load_I0_files_of_pattern NEW $DataRoot$/ " + stack.i0Wildcard()};
     }
 
+    // The program run headless on batch, written into dir, with data as its data folder; an
+    // unwritable batch file gives an unfinished result.
+    ProgramRun::Result runBatch(const QTemporaryDir &dir, const QString &data, const QByteArray &batch) const
+    {
+        if (!TestSupport::writeTextFile(dir.filePath("run.bat"), batch))
+            return {};
+        return ProgramRun::run(
+            bin, {"-e", "-c", dir.filePath("none.cfg"), "-d", data, "-b", dir.filePath("run.bat"), "-x"},
+            dir.path(), 120000);
+    }
+
   private slots:
     void initTestCase()
     {
@@ -87,10 +98,7 @@ class TestSaversRun : public QObject
             "save_spectra " + o + "p.dat\"",
             "quit",
         };
-        QVERIFY(TestSupport::writeTextFile(dir.filePath("run.bat"), lines.join('\n').toUtf8() + "\n"));
-        const ProgramRun::Result r = ProgramRun::run(
-            bin, {"-e", "-c", dir.filePath("none.cfg"), "-d", data, "-b", dir.filePath("run.bat"), "-x"},
-            dir.path(), 120000);
+        const ProgramRun::Result r = runBatch(dir, data, lines.join('\n').toUtf8() + "\n");
         QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
         // The refused tag and the two maps that were never made wrote nothing, and say so.
         QCOMPARE(r.exitCode, 1);
@@ -187,10 +195,7 @@ class TestSaversRun : public QObject
         const QByteArray batch = lines.join('\n').toUtf8() + "\n";
         if (control == QChar(0))
             QVERIFY(batch.contains('\0'));
-        QVERIFY(TestSupport::writeTextFile(dir.filePath("run.bat"), batch));
-        const ProgramRun::Result r = ProgramRun::run(
-            bin, {"-e", "-c", dir.filePath("none.cfg"), "-d", data, "-b", dir.filePath("run.bat"), "-x"},
-            dir.path(), 120000);
+        const ProgramRun::Result r = runBatch(dir, data, batch);
         QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
         QCOMPARE(r.exitCode, 1);
         const QString last = r.errors.trimmed().section('\n', -1);
