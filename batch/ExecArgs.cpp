@@ -2,6 +2,7 @@
 #include "core/NumberText.h"
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 namespace ExecArgs
@@ -34,11 +35,26 @@ bool isNewMode(const QString &arg)
 
 QStringList filesOfPattern(const QString &folder, const QStringList &patterns)
 {
-    QDir dir(folder);
-    if (!dir.exists()) {
+    // Looked at without its trailing separators, so that a plain file given as "a.tif/" is
+    // named as a file and not as a missing folder.
+    QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QFileInfo where(path);
+    if (!where.exists()) {
         qDebug() << "No such folder for the file pattern:" << folder;
         return {};
     }
+    if (!where.isDir()) {
+        qDebug() << "Not a folder for the file pattern:" << folder;
+        return {};
+    }
+    // An unreadable folder lists as empty, which would read as "nothing matched".
+    if (!where.isReadable()) {
+        qDebug() << "Can not list the folder for the file pattern:" << folder;
+        return {};
+    }
+    QDir dir(folder);
     // Without QDir::CaseSensitive the name filters match regardless of case.
     const QStringList names =
         dir.entryList(patterns, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);

@@ -18,6 +18,7 @@ bool isNewMode(const QString &arg);
 // Plain files of folder (no folders, hidden or system files) matching one of the wildcard
 // patterns without regard to case, sorted by name without regard to case, each given as the
 // folder text with the name appended directly. No patterns match every file; the empty
-// folder text names the working folder; a missing folder gives an empty list.
+// folder text names the working folder. A folder that is missing, is no folder or cannot be
+// listed gives an empty list, as does a folder without a match; each writes a debug line why.
 QStringList filesOfPattern(const QString &folder, const QStringList &patterns);
 } // namespace ExecArgs

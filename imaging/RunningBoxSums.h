@@ -10,7 +10,11 @@ class TiffData;
 // to TiffData::boxSum at each point: the frame's shift moves the box over it and pixels off
 // the frame count 0. Column sums over the box height are kept and updated as the row moves,
 // and a running sum along the row gives each point, so a point costs the same whatever the
-// box. Integer pixels are summed in 64-bit integers (exact), float pixels in long double.
+// box. Integer pixels are summed in 64-bit integers, float pixels as whole multiples of the
+// finest step among the pixels taken, in 128-bit integers: both exact, so a sum never depends
+// on what left the box before. Once a float pixel that is not a finite number, or one that
+// makes the range too wide for that fixed point, enters the boxes, each point of that frame
+// is summed on its own with TiffData::boxSum (until setFrame).
 class RunningBoxSums
 {
   public:

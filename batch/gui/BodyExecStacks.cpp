@@ -31,8 +31,12 @@ Body::CmdOutcome Body::execStackCmd(EX_CMD_ID id, const CmdLine &cmd)
     }
     case LOAD_I1_FILES_OF_PATTERN:
     case LOAD_I0_FILES_OF_PATTERN: {
-        // Also an empty list goes to the loader, which completes it at once.
+        // Also an empty list goes to the loader, which completes it at once. Nothing to load
+        // (no usable folder, no match) is work asked for and not done: noted before the
+        // completion, which may let the next line quit.
         const QStringList files = filesOfPattern(cmd.arg(1), cmd.args.mid(2));
+        if (files.isEmpty())
+            noteBatchFailure(cmd.simplified);
         batchLoad = true;
         awaitedLoadLine = cmd.simplified;
         if (id == LOAD_I1_FILES_OF_PATTERN)

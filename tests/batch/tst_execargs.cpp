@@ -117,6 +117,12 @@ class TestExecArgs : public QObject
         QTest::ignoreMessage(
             QtDebugMsg, qPrintable(QString("No such folder for the file pattern: \"%1missing/\"").arg(f)));
         QVERIFY(ExecArgs::filesOfPattern(f + "missing/", {"*"}).isEmpty());
+        // A plain file given as the folder is named as such, with or without the separator.
+        for (const QString &file : {f + "b.tif/", f + "b.tif"}) {
+            QTest::ignoreMessage(QtDebugMsg,
+                                 qPrintable(QString("Not a folder for the file pattern: \"%1\"").arg(file)));
+            QVERIFY(ExecArgs::filesOfPattern(file, {"*"}).isEmpty());
+        }
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^No file matches .*\\*\\.png.* in "));
         QVERIFY(ExecArgs::filesOfPattern(f, {"*.png"}).isEmpty());
         // The empty folder text names the working folder; the names stay relative.
@@ -125,6 +131,28 @@ class TestExecArgs : public QObject
         const QStringList here = ExecArgs::filesOfPattern(QString(), {"b*"});
         QDir::setCurrent(cwd);
         QCOMPARE(here, QStringList({"b.tif"}));
+    }
+
+    // A folder that cannot be listed would otherwise look like one without a match.
+    void unlistableFolder()
+    {
+        QTemporaryDir dir;
+        QDir d(dir.path());
+        QVERIFY(d.mkdir("locked"));
+        QVERIFY(TestSupport::writeTextFile(d.filePath("locked/a.tif"), "x"));
+        QFile locked(d.filePath("locked"));
+        QVERIFY(locked.setPermissions(QFile::ExeOwner));
+        const bool listable = QFileInfo(d.filePath("locked")).isReadable(); // true for root
+        if (!listable) {
+            const QString f = d.filePath("locked") + "/";
+            QTest::ignoreMessage(
+                QtDebugMsg,
+                qPrintable(QString("Can not list the folder for the file pattern: \"%1\"").arg(f)));
+            QVERIFY(ExecArgs::filesOfPattern(f, {"*.tif"}).isEmpty());
+        }
+        QVERIFY(locked.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (listable)
+            QSKIP("permissions do not bind this user");
     }
 };
 

@@ -171,7 +171,7 @@ class TestBatchRun : public QObject
         QVERIFY2(r.finished, qPrintable(r.output.right(3000)));
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(lastErrorLine(r),
-                 QString("Batch: 2 lines failed, the first: load_I1_files NEW nothing-here.tif"));
+                 QString("Batch: 4 lines failed, the first: load_I1_files_of_pattern NEW $DataRoot$/ *.tif"));
     }
 
     // A load that names or matches files it cannot read makes its line fail, so an unattended
@@ -200,6 +200,32 @@ class TestBatchRun : public QObject
         QTest::newRow("no such I0 file") << "" << QStringList{i1, i0, nope0} << nope0 << n;
         QTest::newRow("pattern of unreadable names")
             << "" << QStringList{i1, i0, runTogether} << runTogether << n;
+
+        // A pattern load that finds nothing to load: the folder is missing or a file, or no
+        // name matches. A NEW load of nothing empties its stack, so it comes before the good one.
+        const auto pattern = [](const char *stackName, const char *mode, const QString &rest) {
+            return QString("load_%1_files_of_pattern %2 %3").arg(stackName, mode, rest);
+        };
+        const QString missingI1New = pattern("I1", "NEW", "/no/such/folder/ " + stack.i1Wildcard());
+        const QString missingI1Add = pattern("I1", "ADD", "$DataRoot$/missing/ " + stack.i1Wildcard());
+        const QString missingI0New = pattern("I0", "new", "$DataRoot$/missing/ " + stack.i0Wildcard());
+        const QString missingI0Add = pattern("I0", "add", "/no/such/folder/ " + stack.i0Wildcard());
+        const QString fileAsFolder = pattern("I1", "ADD", "$DataRoot$/" + stack.i1FileName(0) + "/ *.tif");
+        const QString noMatch = pattern("I1", "ADD", "$DataRoot$/ " + stack.i1Wildcard() + "f");
+        QTest::newRow("no such folder, I1 NEW")
+            << "" << QStringList{missingI1New, i1, i0} << missingI1New << n;
+        QTest::newRow("no such folder, I1 ADD")
+            << "" << QStringList{i1, i0, missingI1Add} << missingI1Add << n;
+        QTest::newRow("no such folder, I0 NEW")
+            << "" << QStringList{i1, missingI0New, i0} << missingI0New << n;
+        QTest::newRow("no such folder, I0 ADD")
+            << "" << QStringList{i1, i0, missingI0Add} << missingI0Add << n;
+        QTest::newRow("a file as the folder") << "" << QStringList{i1, i0, fileAsFolder} << fileAsFolder << n;
+        QTest::newRow("no name matches") << "" << QStringList{i1, i0, noMatch} << noMatch << n;
+        // The later half of the I1 files lies in a second folder: NEW and ADD make the stack.
+        QTest::newRow("clean, NEW and ADD from two folders")
+            << "i1 split"
+            << QStringList{i1, pattern("I1", "ADD", "$DataRoot$/more/ " + stack.i1Wildcard()), i0} << "" << n;
     }
     void loadFailures()
     {
@@ -223,6 +249,11 @@ class TestBatchRun : public QObject
         } else if (damage == "i0 cut") {
             QFile f(QDir(data).filePath(stack.i0FileName(spoilt)));
             QVERIFY(f.resize(f.size() / 2));
+        } else if (damage == "i1 split") {
+            QDir d(data);
+            QVERIFY(d.mkdir("more"));
+            for (int k = stack.params().energyCount / 2; k < stack.params().energyCount; ++k)
+                QVERIFY(d.rename(stack.i1FileName(k), "more/" + stack.i1FileName(k)));
         }
 
         QStringList lines = SyntheticStack::energyRuleLines();
