@@ -8,6 +8,16 @@ Body::CmdOutcome Body::execStackCmd(EX_CMD_ID id, const CmdLine &cmd)
 {
     using namespace ExecArgs;
     const bool replace = isNewMode(cmd.arg(0));
+    // The loader's completion ends the command; this line is the one a failed read names.
+    const auto handToLoader = [&](bool i1, const QStringList &files) {
+        batchLoad = true;
+        awaitedLoadLine = cmd.simplified;
+        if (i1)
+            readI1Files(files, replace);
+        else
+            readI0Files(files, replace);
+        return CmdOutcome::HandedOn;
+    };
     switch (id) {
     case CLEAR_I1_FILES:
         clearI1Files();
@@ -16,19 +26,11 @@ Body::CmdOutcome Body::execStackCmd(EX_CMD_ID id, const CmdLine &cmd)
         clearI0Files();
         return CmdOutcome::Done;
     case LOAD_I1_FILES:
-    case LOAD_I0_FILES: {
+    case LOAD_I0_FILES:
         // Without file names nothing is asked of the loader, so nothing would report back.
         if (cmd.args.size() < 2)
             return CmdOutcome::Done;
-        const QStringList files = cmd.args.mid(1);
-        batchLoad = true;
-        awaitedLoadLine = cmd.simplified;
-        if (id == LOAD_I1_FILES)
-            readI1Files(files, replace);
-        else
-            readI0Files(files, replace);
-        return CmdOutcome::HandedOn;
-    }
+        return handToLoader(id == LOAD_I1_FILES, cmd.args.mid(1));
     case LOAD_I1_FILES_OF_PATTERN:
     case LOAD_I0_FILES_OF_PATTERN: {
         // Also an empty list goes to the loader, which completes it at once. Nothing to load
@@ -37,13 +39,7 @@ Body::CmdOutcome Body::execStackCmd(EX_CMD_ID id, const CmdLine &cmd)
         const QStringList files = filesOfPattern(cmd.arg(1), cmd.args.mid(2));
         if (files.isEmpty())
             noteBatchFailure(cmd.simplified);
-        batchLoad = true;
-        awaitedLoadLine = cmd.simplified;
-        if (id == LOAD_I1_FILES_OF_PATTERN)
-            readI1Files(files, replace);
-        else
-            readI0Files(files, replace);
-        return CmdOutcome::HandedOn;
+        return handToLoader(id == LOAD_I1_FILES_OF_PATTERN, files);
     }
     case SET_I0_DARK_AREA:
         setI0DarkArea();
